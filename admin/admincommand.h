@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QStringList>
+#include <QTextStream>
+
+namespace tavlora {
+
+// tavlora-admin: installs or upgrades the database on a server and keeps its
+// users, accounts and their links. Returns the process exit code.
+int RunAdmin(const QStringList& arguments, QTextStream& out, QTextStream& err);
+
+// The stored form of a password: MD5 of its UTF-8 bytes, lower-case hex.
+QString PasswordDigest(const QString& password);
+
+}  // namespace tavlora

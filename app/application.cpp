@@ -1,0 +1,70 @@
+#include "app/application.h"
+
+#include <QMessageBox>
+
+#include "app/uanaform.h"
+#include "data/config.h"
+#include "data/frmdata.h"
+#include "data/localserver.h"
+#include "data/query.h"
+#include "ui/dialogs.h"
+
+namespace tavlora {
+
+TavloraApplication::TavloraApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    setApplicationName(QStringLiteral("tavlora"));
+    setApplicationDisplayName(QStringLiteral("Tavlora"));
+}
+
+bool TavloraApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        ReportUncaughtError(std::current_exception());
+        return true;
+    }
+}
+
+QString ErrorReportText(const std::exception& e) {
+    if (const auto* db = dynamic_cast<const DbError*>(&e)) return db->message();
+    if (const auto* conv = dynamic_cast<const ConversionError*>(&e)) return conv->message();
+    return QString::fromLocal8Bit(e.what());
+}
+
+void ReportUncaughtError(std::exception_ptr error) {
+    QString text;
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        text = ErrorReportText(e);
+    } catch (...) {
+        text = QStringLiteral("Beklenmeyen hata.");
+    }
+    ShowMessage(nullptr, {QMessageBox::Critical, QStringLiteral("Tavlora"), text, QMessageBox::Ok});
+}
+
+int RunProgram(int argc, char** argv) {
+    TavloraApplication app(argc, argv);
+    const AppSettings settings = AppSettings::Load();
+    DbTarget target;
+    if (settings.usesLocalServer()) {
+        LocalServer local;
+        QString error;
+        if (!local.Prepare(&error)) {
+            ShowError(nullptr, QStringLiteral("Tavlora"), error);
+            return 1;
+        }
+        target.socket = local.SocketPath();
+    } else {
+        target.host = settings.dbHost;
+        target.socket = settings.dbSocket;
+    }
+    FrmData::SetTarget(target);
+
+    FrmAnaForm mainWindow;
+    FrmData data;
+    mainWindow.show();
+    return app.exec();
+}
+
+}  // namespace tavlora

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QObject>
+#include <QSqlDatabase>
+
+#include "data/config.h"
+#include "data/query.h"
+#include "data/querymodel.h"
+
+namespace tavlora {
+
+// The data module: the one connection and the query objects every window shares.
+class FrmData : public QObject {
+    Q_OBJECT
+public:
+    static constexpr const char* kConnectionName = "UniBaglan";
+
+    explicit FrmData(QObject* parent = nullptr);
+    ~FrmData() override;
+
+    // The single instance created at program start (nullptr before).
+    static FrmData* Instance();
+
+    // Where the connection goes; set once at start (tests point it elsewhere).
+    static void SetTarget(const DbTarget& target);
+    static const DbTarget& Target();
+
+    // Opens the connection; false on any failure, never throws, keeps an open one.
+    bool VeritabaniBaglan();
+    void Disconnect();
+    bool IsConnected() const;
+    // A round trip that keeps the connection alive; throws DbError on failure.
+    void Ping();
+    QSqlDatabase Connection() const;
+
+    Query UniSQL;
+    Query UniBosta;
+    Query UniGonder;
+    Query UniGelir;
+    Query UniGider;
+    Query UniBorc;
+    QueryModel* DataBosta;
+    QueryModel* DataGelir;
+    QueryModel* DataGider;
+    QueryModel* DataBorc;
+};
+
+// Shorthand for the program's data module.
+inline FrmData* Data() { return FrmData::Instance(); }
+
+}  // namespace tavlora

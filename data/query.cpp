@@ -1,0 +1,190 @@
+#include "data/query.h"
+
+#include <QDateTime>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <cmath>
+
+namespace tavlora {
+
+DbError::DbError(const QString& message, const QString& statement, int nativeCode)
+    : std::runtime_error(message.toStdString()),
+      message_(message),
+      statement_(statement),
+      nativeCode_(nativeCode) {}
+
+ConversionError::ConversionError(const QString& message)
+    : std::runtime_error(message.toStdString()), message_(message) {}
+
+QString FloatText(double value) {
+    if (value == 0.0) return QStringLiteral("0");  // also folds -0
+    QString text = QString::number(value, 'g', 15);
+    text.replace(QLatin1Char('.'), QLatin1Char(','));
+    return text;
+}
+
+QString Field::AsString() const {
+    if (value_.isNull()) return QString();
+    switch (value_.typeId()) {
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return FloatText(value_.toDouble());
+        case QMetaType::QDate:
+            return value_.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+        case QMetaType::QDateTime: {
+            const QDateTime dt = value_.toDateTime();
+            if (dt.time() == QTime(0, 0)) return dt.date().toString(QStringLiteral("dd.MM.yyyy"));
+            return dt.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+        }
+        case QMetaType::QTime:
+            return value_.toTime().toString(QStringLiteral("HH:mm:ss"));
+        case QMetaType::QByteArray:
+            return QString::fromUtf8(value_.toByteArray());
+        default:
+            return value_.toString();
+    }
+}
+
+qint64 Field::AsInteger() const {
+    if (value_.isNull()) return 0;
+    switch (value_.typeId()) {
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return std::llround(value_.toDouble());
+        case QMetaType::QString:
+        case QMetaType::QByteArray: {
+            bool ok = false;
+            const qint64 v = AsString().trimmed().toLongLong(&ok);
+            if (!ok)
+                throw ConversionError(
+                    QStringLiteral("'%1' geçerli bir tamsayı değil (%2)").arg(AsString(), name_));
+            return v;
+        }
+        default:
+            return value_.toLongLong();
+    }
+}
+
+double Field::AsFloat() const {
+    if (value_.isNull()) return 0.0;
+    switch (value_.typeId()) {
+        case QMetaType::QString:
+        case QMetaType::QByteArray: {
+            QString text = AsString().trimmed();
+            if (text.isEmpty()) return 0.0;
+            text.replace(QLatin1Char(','), QLatin1Char('.'));
+            bool ok = false;
+            const double v = text.toDouble(&ok);
+            if (!ok)
+                throw ConversionError(
+                    QStringLiteral("'%1' geçerli bir sayı değil (%2)").arg(AsString(), name_));
+            return v;
+        }
+        default:
+            return value_.toDouble();
+    }
+}
+
+QDate Field::AsDate() const {
+    if (value_.isNull()) return QDate();
+    if (value_.typeId() == QMetaType::QDateTime) return value_.toDateTime().date();
+    return value_.toDate();
+}
+
+Query::Query(QString connectionName) : connectionName_(std::move(connectionName)) {}
+
+void Query::Close() {
+    const bool hadResult = active_ || !rows_.isEmpty();
+    active_ = false;
+    rows_.clear();
+    rows_.squeeze();
+    columns_.clear();
+    pos_ = 0;
+    if (hadResult && observer_) observer_();
+}
+
+void Query::Clear() {
+    lines_.clear();
+    params_.clear();
+}
+
+Query& Query::Add(const QString& line) {
+    lines_.append(line);
+    return *this;
+}
+
+QString Query::Text() const { return lines_.join(QLatin1Char('\n')); }
+
+Query& Query::Bind(const QString& name, const QVariant& value) {
+    for (auto& p : params_) {
+        if (p.first == name) {
+            p.second = value;
+            return *this;
+        }
+    }
+    params_.append({name, value});
+    return *this;
+}
+
+void Query::Open() { Run(true); }
+
+void Query::Execute() { Run(false); }
+
+void Query::Run(bool keepRows) {
+    Close();
+    QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
+    const QString text = Text();
+    if (!db.isOpen())
+        throw DbError(QStringLiteral("Veritabanı bağlantısı açık değil."), text, 0);
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    bool ok;
+    if (params_.isEmpty()) {
+        ok = q.exec(text);
+    } else {
+        ok = q.prepare(text);
+        if (ok) {
+            for (const auto& p : params_) q.bindValue(QLatin1Char(':') + p.first, p.second);
+            ok = q.exec();
+        }
+    }
+    if (!ok) {
+        const QSqlError e = q.lastError();
+        const QString server = e.databaseText().isEmpty() ? e.driverText() : e.databaseText();
+        throw DbError(server, text, e.nativeErrorCode().toInt());
+    }
+    rowsAffected_ = q.numRowsAffected();
+    if (keepRows && q.isSelect()) {
+        const QSqlRecord rec = q.record();
+        const int n = rec.count();
+        for (int i = 0; i < n; ++i) columns_.append(rec.fieldName(i));
+        if (q.size() > 0) rows_.reserve(q.size());
+        while (q.next()) {
+            QVector<QVariant> row(n);
+            for (int i = 0; i < n; ++i) row[i] = q.value(i);
+            rows_.append(std::move(row));
+        }
+        active_ = true;
+        if (observer_) observer_();
+    }
+}
+
+int Query::ColumnIndex(const QString& name) const {
+    for (int i = 0; i < columns_.size(); ++i)
+        if (columns_[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+Field Query::FieldByName(const QString& name) const {
+    const int i = ColumnIndex(name);
+    if (!active_ || i < 0)
+        throw DbError(QStringLiteral("%1: Field '%2' not found").arg(
+                          connectionName_.isEmpty() ? QStringLiteral("Query") : connectionName_, name),
+                      Text(), 0);
+    if (Eof()) return Field(name, QVariant());
+    return Field(name, rows_[pos_][i]);
+}
+
+}  // namespace tavlora

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <functional>
+#include <stdexcept>
+#include <utility>
+
+namespace tavlora {
+
+// A failed statement: carries the statement text and the server's own words,
+// so the general error report can show both.
+class DbError : public std::runtime_error {
+public:
+    DbError(const QString& message, const QString& statement, int nativeCode);
+    const QString& message() const { return message_; }
+    const QString& statement() const { return statement_; }
+    int nativeCode() const { return nativeCode_; }
+    // Deadlock (1213) or lock-wait time-out (1205): the whole unit may be retried.
+    bool isRetryable() const { return nativeCode_ == 1213 || nativeCode_ == 1205; }
+    bool isDuplicateKey() const { return nativeCode_ == 1062; }
+
+private:
+    QString message_;
+    QString statement_;
+    int nativeCode_;
+};
+
+// A text or number that cannot be converted, shown by the general error report.
+class ConversionError : public std::runtime_error {
+public:
+    explicit ConversionError(const QString& message);
+    const QString& message() const { return message_; }
+
+private:
+    QString message_;
+};
+
+// Number text without grouping in the program's fixed format ("1234,56", "25").
+QString FloatText(double value);
+
+// One value of the current row, read by the client's rules: NULL reads as the
+// empty text, 0 or 0.0; fractional numbers read as text in the fixed Turkish
+// format; dates as "dd.MM.yyyy".
+class Field {
+public:
+    Field() = default;
+    Field(QString name, QVariant value) : name_(std::move(name)), value_(std::move(value)) {}
+
+    bool IsNull() const { return value_.isNull(); }
+    QString AsString() const;
+    qint64 AsInteger() const;
+    double AsFloat() const;
+    QDate AsDate() const;
+    const QVariant& Value() const { return value_; }
+
+private:
+    QString name_;
+    QVariant value_;
+};
+
+// A statement object in the shape the whole program uses: close, clear, add
+// lines, bind named parameters, open or execute, walk the rows, read fields by
+// name. Every value is bound; a failure throws DbError with the server's text.
+class Query {
+public:
+    explicit Query(QString connectionName = QString());
+
+    void SetConnectionName(const QString& name) { connectionName_ = name; }
+    const QString& ConnectionName() const { return connectionName_; }
+
+    void Close();
+    void Clear();
+    Query& Add(const QString& line);
+    QString Text() const;
+    const QStringList& Lines() const { return lines_; }
+
+    // Binds a named parameter (":NAME" in the text; the name is given without colon).
+    Query& Bind(const QString& name, const QVariant& value);
+
+    void Open();
+    void Execute();
+    bool Active() const { return active_; }
+
+    int RecordCount() const { return static_cast<int>(rows_.size()); }
+    void First() { pos_ = 0; }
+    void Next() { ++pos_; }
+    bool Eof() const { return pos_ >= rows_.size(); }
+    int RecNo() const { return static_cast<int>(pos_); }
+    void MoveTo(int row) { pos_ = row; }
+
+    Field FieldByName(const QString& name) const;
+    bool HasField(const QString& name) const { return columns_.contains(name, Qt::CaseInsensitive); }
+    int FieldCount() const { return static_cast<int>(columns_.size()); }
+    const QStringList& FieldNames() const { return columns_; }
+    const QVariant& Value(int row, int column) const { return rows_[row][column]; }
+    qint64 RowsAffected() const { return rowsAffected_; }
+
+    // Called whenever the result set changes (a grid model listens here).
+    void SetResultObserver(std::function<void()> observer) { observer_ = std::move(observer); }
+
+private:
+    void Run(bool keepRows);
+    int ColumnIndex(const QString& name) const;
+
+    QString connectionName_;
+    QStringList lines_;
+    QVector<std::pair<QString, QVariant>> params_;
+    QStringList columns_;
+    QVector<QVector<QVariant>> rows_;
+    qsizetype pos_ = 0;
+    qint64 rowsAffected_ = 0;
+    bool active_ = false;
+    std::function<void()> observer_;
+};
+
+}  // namespace tavlora

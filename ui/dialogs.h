@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace tavlora {
+
+// Every modal message box of the program goes through here, so tests can
+// answer questions and read messages without a real modal loop.
+struct MessageRequest {
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString title;
+    QString text;
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+};
+
+using MessageHandler = std::function<QMessageBox::StandardButton(const MessageRequest&)>;
+
+// Shows a message box (or asks the installed handler) and returns the button pressed.
+QMessageBox::StandardButton ShowMessage(QWidget* parent, const MessageRequest& request);
+
+// Yes/No question with the question icon.
+bool AskYesNo(QWidget* parent, const QString& title, const QString& text);
+void ShowError(QWidget* parent, const QString& title, const QString& text);
+void ShowInfo(QWidget* parent, const QString& title, const QString& text);
+
+// Replaces the real boxes (tests); returns the handler it replaced.
+MessageHandler SetMessageHandler(MessageHandler handler);
+
+}  // namespace tavlora
