@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+class QApplication;
+
+namespace tavlora {
+
+// The program's own look on Qt style sheets, with a hue offset for all windows
+// and named sections for single controls.
+namespace Skin {
+void Apply(QApplication& app);
+// Hue offset in degrees (THEME); repaints every window.
+void SetHueOffset(int degrees);
+int HueOffset();
+// Named look of one control: "SLIDER_ON", "SLIDER_OFF", "TRANSPARENT" or "" (plain).
+void SetSection(QWidget* widget, const QString& section);
+QString Section(const QWidget* widget);
+}  // namespace Skin
+
+}  // namespace tavlora
