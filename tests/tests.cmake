@@ -2,3 +2,4 @@
 tavlora_add_test(test_data test_data.cpp DB)
 
 
+tavlora_add_test(test_inifile test_inifile.cpp)
