@@ -32,7 +32,7 @@ const char* kUsage =
     "  --local-dir DIR    a local server folder other than the default\n"
     "  --host H --port P  a server over TCP (default port 3306)\n"
     "  --socket PATH      a server over a Unix socket\n"
-    "  --user U --password P   administrative credentials (default root, empty)\n"
+    "  --admin-user U --admin-password P   administrative credentials (default root, empty)\n"
     "  --database NAME    database name (default system)\n";
 
 QString PasswordDigestImpl(const QString& password) {
@@ -54,7 +54,8 @@ QString Required(const QCommandLineParser& p, const QString& name) {
 qint64 NextId(Query& q, const QString& table, const QString& column) {
     q.Close();
     q.Clear();
-    q.Add(QStringLiteral("SELECT IFNULL(MAX(%1), 0) + 1 NEWID FROM %2 FOR UPDATE").arg(column, table));
+    q.Add(QStringLiteral("SELECT IFNULL(MAX(%1), 0) + 1 NEWID FROM %2 FOR UPDATE")
+              .arg(column, table));
     q.Open();
     return q.FieldByName(QStringLiteral("NEWID")).AsInteger();
 }
@@ -65,7 +66,8 @@ qint64 UserIdByMail(Query& q, const QString& mail) {
     q.Add(QStringLiteral("SELECT T_USERID FROM OS_KULLANICI WHERE T_MAILADRES = :MAIL"));
     q.Bind(QStringLiteral("MAIL"), mail);
     q.Open();
-    if (q.RecordCount() == 0) throw Usage(QStringLiteral("Kullanıcı yok / no such user: %1").arg(mail));
+    if (q.RecordCount() == 0)
+        throw Usage(QStringLiteral("Kullanıcı yok / no such user: %1").arg(mail));
     return q.FieldByName(QStringLiteral("T_USERID")).AsInteger();
 }
 
@@ -80,7 +82,8 @@ int AddUser(const QCommandLineParser& p, QTextStream& out) {
     const int ticks = p.isSet(QStringLiteral("warning-ticks"))
                           ? p.value(QStringLiteral("warning-ticks")).toInt(&ok)
                           : 5;
-    if (!ok || ticks < 1) throw Usage(QStringLiteral("--warning-ticks: pozitif tamsayı / positive integer"));
+    if (!ok || ticks < 1)
+        throw Usage(QStringLiteral("--warning-ticks: pozitif tamsayı / positive integer"));
     Query q(kConnection);
     const qint64 id = InTransaction(kConnection, [&] {
         q.Close();
@@ -89,13 +92,16 @@ int AddUser(const QCommandLineParser& p, QTextStream& out) {
         q.Bind(QStringLiteral("MAIL"), mail);
         q.Open();
         if (q.FieldByName(QStringLiteral("N")).AsInteger() > 0)
-            throw Usage(QStringLiteral("Bu mail adresi zaten kayıtlı / mail already registered: %1").arg(mail));
+            throw Usage(QStringLiteral("Bu mail adresi zaten kayıtlı / mail already registered: %1")
+                            .arg(mail));
         const qint64 newId = NextId(q, QStringLiteral("OS_KULLANICI"), QStringLiteral("T_USERID"));
         q.Close();
         q.Clear();
-        q.Add(QStringLiteral("INSERT INTO OS_KULLANICI (T_USERID, T_ADISOYADI, T_TELNO, T_MAILADRES, "
-                             "T_SIFRE, T_AKTIF, T_RENK_KULLANILSINMI, T_RENK_PASIF, T_UYARI_SURESI, T_THEME)"));
-        q.Add(QStringLiteral("VALUES (:ID, :NAME, :PHONE, :MAIL, :DIGEST, 1, 0, '#d9d9d9', :TICKS, 0)"));
+        q.Add(QStringLiteral(
+            "INSERT INTO OS_KULLANICI (T_USERID, T_ADISOYADI, T_TELNO, T_MAILADRES, "
+            "T_SIFRE, T_AKTIF, T_RENK_KULLANILSINMI, T_RENK_PASIF, T_UYARI_SURESI, T_THEME)"));
+        q.Add(QStringLiteral(
+            "VALUES (:ID, :NAME, :PHONE, :MAIL, :DIGEST, 1, 0, '#d9d9d9', :TICKS, 0)"));
         q.Bind(QStringLiteral("ID"), newId);
         q.Bind(QStringLiteral("NAME"), p.value(QStringLiteral("name")));
         q.Bind(QStringLiteral("PHONE"), p.value(QStringLiteral("phone")));
@@ -116,7 +122,8 @@ int AddAccount(const QCommandLineParser& p, QTextStream& out) {
         const qint64 newId = NextId(q, QStringLiteral("OS_HESAP"), QStringLiteral("T_HESAPID"));
         q.Close();
         q.Clear();
-        q.Add(QStringLiteral("INSERT INTO OS_HESAP (T_HESAPID, T_HESAP_ADI, T_ADRES, T_IL, T_ILCE)"));
+        q.Add(
+            QStringLiteral("INSERT INTO OS_HESAP (T_HESAPID, T_HESAP_ADI, T_ADRES, T_IL, T_ILCE)"));
         q.Add(QStringLiteral("VALUES (:ID, :NAME, :ADDRESS, :CITY, :DISTRICT)"));
         q.Bind(QStringLiteral("ID"), newId);
         q.Bind(QStringLiteral("NAME"), name);
@@ -134,7 +141,8 @@ int Link(const QCommandLineParser& p, QTextStream& out) {
     const QString mail = Required(p, QStringLiteral("mail")).toLower();
     const QString account = Required(p, QStringLiteral("account"));
     bool ok = true;
-    const int role = p.isSet(QStringLiteral("role")) ? p.value(QStringLiteral("role")).toInt(&ok) : 1;
+    const int role =
+        p.isSet(QStringLiteral("role")) ? p.value(QStringLiteral("role")).toInt(&ok) : 1;
     if (!ok) throw Usage(QStringLiteral("--role: tamsayı / integer"));
     Query q(kConnection);
     InTransaction(kConnection, [&] {
@@ -147,23 +155,31 @@ int Link(const QCommandLineParser& p, QTextStream& out) {
         if (q.RecordCount() != 1)
             throw Usage(q.RecordCount() == 0
                             ? QStringLiteral("Hesap yok / no such account: %1").arg(account)
-                            : QStringLiteral("Bu adda birden çok hesap var / ambiguous account: %1").arg(account));
+                            : QStringLiteral("Bu adda birden çok hesap var / ambiguous account: %1")
+                                  .arg(account));
         const qint64 accountId = q.FieldByName(QStringLiteral("T_HESAPID")).AsInteger();
         // The user picks an account by its name, so names must differ per user.
         q.Close();
         q.Clear();
-        q.Add(QStringLiteral("SELECT COUNT(*) N FROM OS_KULLANICI_HESAP KH JOIN OS_HESAP H ON H.T_HESAPID = KH.T_HESAPID"));
-        q.Add(QStringLiteral("WHERE KH.T_USERID = :USERID AND H.T_HESAP_ADI = :NAME AND H.T_HESAPID <> :ID"));
+        q.Add(
+            QStringLiteral("SELECT COUNT(*) N FROM OS_KULLANICI_HESAP KH JOIN OS_HESAP H ON "
+                           "H.T_HESAPID = KH.T_HESAPID"));
+        q.Add(QStringLiteral(
+            "WHERE KH.T_USERID = :USERID AND H.T_HESAP_ADI = :NAME AND H.T_HESAPID <> :ID"));
         q.Bind(QStringLiteral("USERID"), userId);
         q.Bind(QStringLiteral("NAME"), account);
         q.Bind(QStringLiteral("ID"), accountId);
         q.Open();
         if (q.FieldByName(QStringLiteral("N")).AsInteger() > 0)
-            throw Usage(QStringLiteral("Kullanıcının bu adda başka bir hesabı var / user already has an account named %1").arg(account));
+            throw Usage(QStringLiteral("Kullanıcının bu adda başka bir hesabı var / user already "
+                                       "has an account named %1")
+                            .arg(account));
         q.Close();
         q.Clear();
-        q.Add(QStringLiteral("INSERT INTO OS_KULLANICI_HESAP (T_USERID, T_HESAPID, T_AKTIF, T_TUR)"));
-        q.Add(QStringLiteral("VALUES (:USERID, :ID, 1, :ROLE) ON DUPLICATE KEY UPDATE T_AKTIF = 1, T_TUR = :ROLE"));
+        q.Add(
+            QStringLiteral("INSERT INTO OS_KULLANICI_HESAP (T_USERID, T_HESAPID, T_AKTIF, T_TUR)"));
+        q.Add(QStringLiteral(
+            "VALUES (:USERID, :ID, 1, :ROLE) ON DUPLICATE KEY UPDATE T_AKTIF = 1, T_TUR = :ROLE"));
         q.Bind(QStringLiteral("USERID"), userId);
         q.Bind(QStringLiteral("ID"), accountId);
         q.Bind(QStringLiteral("ROLE"), role);
@@ -175,14 +191,17 @@ int Link(const QCommandLineParser& p, QTextStream& out) {
 
 int List(QTextStream& out) {
     Query q(kConnection);
-    q.Add(QStringLiteral("SELECT K.T_USERID, K.T_MAILADRES, K.T_ADISOYADI, K.T_AKTIF FROM OS_KULLANICI K ORDER BY K.T_USERID"));
+    q.Add(
+        QStringLiteral("SELECT K.T_USERID, K.T_MAILADRES, K.T_ADISOYADI, K.T_AKTIF FROM "
+                       "OS_KULLANICI K ORDER BY K.T_USERID"));
     q.Open();
     out << "Users:" << Qt::endl;
     for (q.First(); !q.Eof(); q.Next())
         out << "  " << q.FieldByName(QStringLiteral("T_USERID")).AsInteger() << "\t"
             << q.FieldByName(QStringLiteral("T_MAILADRES")).AsString() << "\t"
             << q.FieldByName(QStringLiteral("T_ADISOYADI")).AsString()
-            << (q.FieldByName(QStringLiteral("T_AKTIF")).AsInteger() == 0 ? "\t(engelli/blocked)" : "")
+            << (q.FieldByName(QStringLiteral("T_AKTIF")).AsInteger() == 0 ? "\t(engelli/blocked)"
+                                                                          : "")
             << Qt::endl;
     q.Close();
     q.Clear();
@@ -194,8 +213,11 @@ int List(QTextStream& out) {
             << q.FieldByName(QStringLiteral("T_HESAP_ADI")).AsString() << Qt::endl;
     q.Close();
     q.Clear();
-    q.Add(QStringLiteral("SELECT K.T_MAILADRES, H.T_HESAP_ADI, KH.T_TUR, KH.T_AKTIF FROM OS_KULLANICI_HESAP KH"));
-    q.Add(QStringLiteral("JOIN OS_KULLANICI K ON K.T_USERID = KH.T_USERID JOIN OS_HESAP H ON H.T_HESAPID = KH.T_HESAPID"));
+    q.Add(QStringLiteral(
+        "SELECT K.T_MAILADRES, H.T_HESAP_ADI, KH.T_TUR, KH.T_AKTIF FROM OS_KULLANICI_HESAP KH"));
+    q.Add(
+        QStringLiteral("JOIN OS_KULLANICI K ON K.T_USERID = KH.T_USERID JOIN OS_HESAP H ON "
+                       "H.T_HESAPID = KH.T_HESAPID"));
     q.Add(QStringLiteral("ORDER BY K.T_MAILADRES, H.T_HESAP_ADI"));
     q.Open();
     out << "Links:" << Qt::endl;
@@ -203,22 +225,27 @@ int List(QTextStream& out) {
         out << "  " << q.FieldByName(QStringLiteral("T_MAILADRES")).AsString() << " -> "
             << q.FieldByName(QStringLiteral("T_HESAP_ADI")).AsString() << " (role "
             << q.FieldByName(QStringLiteral("T_TUR")).AsInteger() << ")"
-            << (q.FieldByName(QStringLiteral("T_AKTIF")).AsInteger() == 1 ? "" : " (inactive)") << Qt::endl;
+            << (q.FieldByName(QStringLiteral("T_AKTIF")).AsInteger() == 1 ? "" : " (inactive)")
+            << Qt::endl;
     return 0;
 }
 
 }  // namespace
 
-QString PasswordDigest(const QString& password) { return PasswordDigestImpl(password); }
+QString PasswordDigest(const QString& password) {
+    return PasswordDigestImpl(password);
+}
 
 int RunAdmin(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     QCommandLineParser p;
     p.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
-    for (const char* flag : {"local", "demo"}) p.addOption(QCommandLineOption(QString::fromLatin1(flag)));
-    for (const char* opt : {"local-dir", "host", "port", "socket", "user", "password", "database",
-                            "client-host", "mail", "name", "phone", "warning-ticks", "account",
-                            "role", "address", "city", "district"})
-        p.addOption(QCommandLineOption(QString::fromLatin1(opt), QString(), QStringLiteral("value")));
+    for (const char* flag : {"local", "demo"})
+        p.addOption(QCommandLineOption(QString::fromLatin1(flag)));
+    for (const char* opt : {"local-dir", "host", "port", "socket", "admin-user", "admin-password",
+                            "password", "database", "client-host", "mail", "name", "phone",
+                            "warning-ticks", "account", "role", "address", "city", "district"})
+        p.addOption(
+            QCommandLineOption(QString::fromLatin1(opt), QString(), QStringLiteral("value")));
     p.addOption(QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")}));
     if (!p.parse(arguments)) {
         err << p.errorText() << Qt::endl << kUsage;
@@ -247,8 +274,9 @@ int RunAdmin(const QStringList& arguments, QTextStream& out, QTextStream& err) {
 
     QString socket = p.value(QStringLiteral("socket"));
     if (p.isSet(QStringLiteral("local")) || p.isSet(QStringLiteral("local-dir"))) {
-        LocalServer local(p.isSet(QStringLiteral("local-dir")) ? p.value(QStringLiteral("local-dir"))
-                                                               : LocalServer::DefaultBaseDir());
+        LocalServer local(p.isSet(QStringLiteral("local-dir"))
+                              ? p.value(QStringLiteral("local-dir"))
+                              : LocalServer::DefaultBaseDir());
         QString error;
         if (!local.Start(&error)) {
             err << error << Qt::endl;
@@ -263,11 +291,15 @@ int RunAdmin(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     int rc = 1;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), kConnection);
-        db.setHostName(socket.isEmpty() ? p.value(QStringLiteral("host")) : QStringLiteral("localhost"));
-        db.setPort(p.value(QStringLiteral("port")).isEmpty() ? 3306 : p.value(QStringLiteral("port")).toInt());
-        db.setUserName(p.value(QStringLiteral("user")).isEmpty() ? QStringLiteral("root")
-                                                                 : p.value(QStringLiteral("user")));
-        db.setPassword(p.value(QStringLiteral("password")));
+        db.setHostName(socket.isEmpty() ? p.value(QStringLiteral("host"))
+                                        : QStringLiteral("localhost"));
+        db.setPort(p.value(QStringLiteral("port")).isEmpty()
+                       ? 3306
+                       : p.value(QStringLiteral("port")).toInt());
+        db.setUserName(p.value(QStringLiteral("admin-user")).isEmpty()
+                           ? QStringLiteral("root")
+                           : p.value(QStringLiteral("admin-user")));
+        db.setPassword(p.value(QStringLiteral("admin-password")));
         QString options = QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=10");
         if (!socket.isEmpty()) options += QStringLiteral(";UNIX_SOCKET=") + socket;
         db.setConnectOptions(options);
@@ -280,12 +312,13 @@ int RunAdmin(const QStringList& arguments, QTextStream& out, QTextStream& err) {
                     SchemaInstaller installer(kConnection, database);
                     const int before = installer.CurrentVersion();
                     const int applied = installer.Upgrade();
-                    const QString clientHost = p.value(QStringLiteral("client-host")).isEmpty()
-                                                   ? (socket.isEmpty() ? QStringLiteral("%")
-                                                                       : QStringLiteral("localhost"))
-                                                   : p.value(QStringLiteral("client-host"));
+                    const QString clientHost =
+                        p.value(QStringLiteral("client-host")).isEmpty()
+                            ? (socket.isEmpty() ? QStringLiteral("%") : QStringLiteral("localhost"))
+                            : p.value(QStringLiteral("client-host"));
                     installer.GrantClient(clientHost);
-                    if (p.isSet(QStringLiteral("demo")) && !installer.HasUsers()) installer.AddDemoData();
+                    if (p.isSet(QStringLiteral("demo")) && !installer.HasUsers())
+                        installer.AddDemoData();
                     out << "schema " << database << ": version " << before << " -> "
                         << before + applied << "; client user dovra_vt@" << clientHost << Qt::endl;
                     rc = 0;

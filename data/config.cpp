@@ -28,9 +28,10 @@ AppSettings AppSettings::Load() {
     s.dbHost = ini.value(QStringLiteral("Database/Host")).toString().trimmed();
     s.dbSocket = ini.value(QStringLiteral("Database/Socket")).toString().trimmed();
     s.updateHost = ini.value(QStringLiteral("Update/FtpHost")).toString().trimmed();
-    s.helpUrl = ini.value(QStringLiteral("Help/Url"), QStringLiteral("https://tavlora.com.tr/yardim"))
-                    .toString()
-                    .trimmed();
+    s.helpUrl =
+        ini.value(QStringLiteral("Help/Url"), QStringLiteral("https://tavlora.com.tr/yardim"))
+            .toString()
+            .trimmed();
     return s;
 }
 

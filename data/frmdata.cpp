@@ -38,15 +38,25 @@ FrmData::~FrmData() {
     QSqlDatabase::removeDatabase(kConnectionName);
 }
 
-FrmData* FrmData::Instance() { return g_instance; }
+FrmData* FrmData::Instance() {
+    return g_instance;
+}
 
-void FrmData::SetTarget(const DbTarget& target) { TargetStorage() = target; }
+void FrmData::SetTarget(const DbTarget& target) {
+    TargetStorage() = target;
+}
 
-const DbTarget& FrmData::Target() { return TargetStorage(); }
+const DbTarget& FrmData::Target() {
+    return TargetStorage();
+}
 
-QSqlDatabase FrmData::Connection() const { return QSqlDatabase::database(kConnectionName, false); }
+QSqlDatabase FrmData::Connection() const {
+    return QSqlDatabase::database(kConnectionName, false);
+}
 
-bool FrmData::IsConnected() const { return Connection().isOpen(); }
+bool FrmData::IsConnected() const {
+    return Connection().isOpen();
+}
 
 bool FrmData::VeritabaniBaglan() {
     try {
@@ -81,8 +91,9 @@ void FrmData::Ping() {
     QSqlQuery q(db);
     if (!db.isOpen() || !q.exec(QStringLiteral("SELECT 1"))) {
         const QSqlError e = q.lastError();
-        throw DbError(e.text().isEmpty() ? QStringLiteral("Veritabanı bağlantısı kapalı.") : e.text(),
-                      QStringLiteral("SELECT 1"), e.nativeErrorCode().toInt());
+        throw DbError(
+            e.text().isEmpty() ? QStringLiteral("Veritabanı bağlantısı kapalı.") : e.text(),
+            QStringLiteral("SELECT 1"), e.nativeErrorCode().toInt());
     }
 }
 

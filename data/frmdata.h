@@ -46,6 +46,8 @@ public:
 };
 
 // Shorthand for the program's data module.
-inline FrmData* Data() { return FrmData::Instance(); }
+inline FrmData* Data() {
+    return FrmData::Instance();
+}
 
 }  // namespace tavlora

@@ -1,10 +1,11 @@
 #include "data/gerekli.h"
 
-#include <QNetworkInterface>
-#include <QSysInfo>
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <unistd.h>
+
+#include <QNetworkInterface>
+#include <QSysInfo>
 
 namespace tavlora {
 
@@ -67,6 +68,8 @@ bool InternetVarMi() {
     return SystemReportsConnection();
 }
 
-void SetInternetProbe(std::function<bool()> probe) { InternetProbe() = std::move(probe); }
+void SetInternetProbe(std::function<bool()> probe) {
+    InternetProbe() = std::move(probe);
+}
 
 }  // namespace tavlora

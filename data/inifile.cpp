@@ -6,7 +6,9 @@
 namespace tavlora {
 
 namespace {
-bool IsHeader(const QString& t) { return t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']')); }
+bool IsHeader(const QString& t) {
+    return t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']'));
+}
 }  // namespace
 
 IniFile::IniFile(QString path) : path_(std::move(path)) {
@@ -22,7 +24,8 @@ IniFile::IniFile(QString path) : path_(std::move(path)) {
         if (IsHeader(t)) {
             section = t.mid(1, t.size() - 2).trimmed();
             line.section = section;
-        } else if (!t.isEmpty() && !t.startsWith(QLatin1Char(';')) && t.contains(QLatin1Char('='))) {
+        } else if (!t.isEmpty() && !t.startsWith(QLatin1Char(';')) &&
+                   t.contains(QLatin1Char('='))) {
             line.key = t.left(t.indexOf(QLatin1Char('='))).trimmed();
         }
         lines_.append(line);

@@ -1,5 +1,7 @@
 #include "data/localserver.h"
 
+#include <unistd.h>
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -12,7 +14,6 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <csignal>
-#include <unistd.h>
 
 #include "data/query.h"
 #include "data/schema.h"
@@ -20,7 +21,9 @@
 namespace tavlora {
 
 namespace {
-bool ProcessAlive(qint64 pid) { return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) == 0; }
+bool ProcessAlive(qint64 pid) {
+    return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) == 0;
+}
 
 QStringList RunAsRootOption() {
     return ::geteuid() == 0 ? QStringList{QStringLiteral("--user=root")} : QStringList{};
@@ -68,11 +71,11 @@ bool LocalServer::Install(QString* error) {
     QDir(staging).removeRecursively();
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(installer, QStringList{QStringLiteral("--no-defaults"),
-                                   QStringLiteral("--datadir=") + staging,
-                                   QStringLiteral("--auth-root-authentication-method=normal"),
-                                   QStringLiteral("--skip-test-db")} +
-                           RunAsRootOption());
+    p.start(installer,
+            QStringList{QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + staging,
+                        QStringLiteral("--auth-root-authentication-method=normal"),
+                        QStringLiteral("--skip-test-db")} +
+                RunAsRootOption());
     if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         *error = QStringLiteral("Veritabanı klasörü hazırlanamadı: %1")
                      .arg(QString::fromLocal8Bit(p.readAll()).right(2000));
@@ -179,7 +182,8 @@ bool LocalServer::Prepare(QString* error, const QString& database, bool demoData
         db.setConnectOptions(QStringLiteral("UNIX_SOCKET=") + SocketPath() +
                              QStringLiteral(";MYSQL_OPT_CONNECT_TIMEOUT=10"));
         if (!db.open()) {
-            *error = QStringLiteral("Yerel veritabanına bağlanılamadı: %1").arg(db.lastError().text());
+            *error =
+                QStringLiteral("Yerel veritabanına bağlanılamadı: %1").arg(db.lastError().text());
         } else {
             try {
                 SchemaInstaller installer(name, database);

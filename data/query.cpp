@@ -114,7 +114,9 @@ Query& Query::Add(const QString& line) {
     return *this;
 }
 
-QString Query::Text() const { return lines_.join(QLatin1Char('\n')); }
+QString Query::Text() const {
+    return lines_.join(QLatin1Char('\n'));
+}
 
 Query& Query::Bind(const QString& name, const QVariant& value) {
     for (auto& p : params_) {
@@ -127,16 +129,19 @@ Query& Query::Bind(const QString& name, const QVariant& value) {
     return *this;
 }
 
-void Query::Open() { Run(true); }
+void Query::Open() {
+    Run(true);
+}
 
-void Query::Execute() { Run(false); }
+void Query::Execute() {
+    Run(false);
+}
 
 void Query::Run(bool keepRows) {
     Close();
     QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
     const QString text = Text();
-    if (!db.isOpen())
-        throw DbError(QStringLiteral("Veritabanı bağlantısı açık değil."), text, 0);
+    if (!db.isOpen()) throw DbError(QStringLiteral("Veritabanı bağlantısı açık değil."), text, 0);
     QSqlQuery q(db);
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
@@ -180,9 +185,10 @@ int Query::ColumnIndex(const QString& name) const {
 Field Query::FieldByName(const QString& name) const {
     const int i = ColumnIndex(name);
     if (!active_ || i < 0)
-        throw DbError(QStringLiteral("%1: Field '%2' not found").arg(
-                          connectionName_.isEmpty() ? QStringLiteral("Query") : connectionName_, name),
-                      Text(), 0);
+        throw DbError(
+            QStringLiteral("%1: Field '%2' not found")
+                .arg(connectionName_.isEmpty() ? QStringLiteral("Query") : connectionName_, name),
+            Text(), 0);
     if (Eof()) return Field(name, QVariant());
     return Field(name, rows_[pos_][i]);
 }

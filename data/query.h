@@ -94,7 +94,9 @@ public:
     void MoveTo(int row) { pos_ = row; }
 
     Field FieldByName(const QString& name) const;
-    bool HasField(const QString& name) const { return columns_.contains(name, Qt::CaseInsensitive); }
+    bool HasField(const QString& name) const {
+        return columns_.contains(name, Qt::CaseInsensitive);
+    }
     int FieldCount() const { return static_cast<int>(columns_.size()); }
     const QStringList& FieldNames() const { return columns_; }
     const QVariant& Value(int row, int column) const { return rows_[row][column]; }

@@ -13,7 +13,9 @@ void QueryModel::Reload() {
     endResetModel();
 }
 
-int QueryModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
+int QueryModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : rows_;
+}
 
 int QueryModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : columns_;

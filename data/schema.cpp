@@ -11,7 +11,9 @@
 #include "data/query.h"
 
 // Resources of a static library must be registered by hand.
-static void InitSchemaResources() { Q_INIT_RESOURCE(schema); }
+static void InitSchemaResources() {
+    Q_INIT_RESOURCE(schema);
+}
 
 namespace tavlora {
 
@@ -88,11 +90,13 @@ int SchemaInstaller::CurrentVersion() {
                        "COLLATE utf8mb4_uca1400_turkish_nopad_as_ci")
             .arg(QuoteName(database_)));
     Run(QStringLiteral("USE %1").arg(QuoteName(database_)));
-    Run(QStringLiteral("CREATE TABLE IF NOT EXISTS DB_SCHEMA_VERSION ("
+    Run(
+        QStringLiteral("CREATE TABLE IF NOT EXISTS DB_SCHEMA_VERSION ("
                        " VERSION INT NOT NULL PRIMARY KEY,"
                        " APPLIED_AT DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP) ENGINE=InnoDB"));
     QSqlQuery q(QSqlDatabase::database(connectionName_, false));
-    if (!q.exec(QStringLiteral("SELECT IFNULL(MAX(VERSION), 0) FROM DB_SCHEMA_VERSION")) || !q.next())
+    if (!q.exec(QStringLiteral("SELECT IFNULL(MAX(VERSION), 0) FROM DB_SCHEMA_VERSION")) ||
+        !q.next())
         throw DbError(q.lastError().text(), QStringLiteral("SELECT MAX(VERSION)"), 0);
     return q.value(0).toInt();
 }

@@ -30,15 +30,22 @@ QSqlQuery RunAdmin(const QString& sql, const QVariantList& values) {
 }
 
 // Tables emptied before each test; the starting data is then loaded again.
-const QStringList kTables{
-    QStringLiteral("OS_KULLANICI"),        QStringLiteral("OS_HESAP"),
-    QStringLiteral("OS_KULLANICI_HESAP"),  QStringLiteral("OS_KULLANICI_GIRIS"),
-    QStringLiteral("OS_GENELKOD"),         QStringLiteral("OS_FORMLAR"),
-    QStringLiteral("DOVRA_MODUL_VERSIYON"), QStringLiteral("OS_DUYURU"),
-    QStringLiteral("OS_DUYURU_USER"),      QStringLiteral("OS_HESAP_LISANS_SMS"),
-    QStringLiteral("OS_SMS_LOG"),          QStringLiteral("OS_FIRMA"),
-    QStringLiteral("OS_URUN"),             QStringLiteral("OS_FATURA"),
-    QStringLiteral("OS_FATURADETAY"),      QStringLiteral("OS_ODEME")};
+const QStringList kTables{QStringLiteral("OS_KULLANICI"),
+                          QStringLiteral("OS_HESAP"),
+                          QStringLiteral("OS_KULLANICI_HESAP"),
+                          QStringLiteral("OS_KULLANICI_GIRIS"),
+                          QStringLiteral("OS_GENELKOD"),
+                          QStringLiteral("OS_FORMLAR"),
+                          QStringLiteral("DOVRA_MODUL_VERSIYON"),
+                          QStringLiteral("OS_DUYURU"),
+                          QStringLiteral("OS_DUYURU_USER"),
+                          QStringLiteral("OS_HESAP_LISANS_SMS"),
+                          QStringLiteral("OS_SMS_LOG"),
+                          QStringLiteral("OS_FIRMA"),
+                          QStringLiteral("OS_URUN"),
+                          QStringLiteral("OS_FATURA"),
+                          QStringLiteral("OS_FATURADETAY"),
+                          QStringLiteral("OS_ODEME")};
 }  // namespace
 
 QString TestSocket() {
@@ -46,8 +53,12 @@ QString TestSocket() {
     return socket;
 }
 
-const QString& DbTest::DatabaseName() { return g_database; }
-const QString& DbTest::AdminConnection() { return kAdmin; }
+const QString& DbTest::DatabaseName() {
+    return g_database;
+}
+const QString& DbTest::AdminConnection() {
+    return kAdmin;
+}
 
 void DbTest::SetUpTestSuite() {
     if (!g_database.isEmpty()) return;
@@ -94,9 +105,13 @@ void DbTest::SetUp() {
     ASSERT_TRUE(data_->VeritabaniBaglan()) << "client user cannot connect";
 }
 
-void DbTest::TearDown() { data_.reset(); }
+void DbTest::TearDown() {
+    data_.reset();
+}
 
-void DbTest::Exec(const QString& sql, const QVariantList& values) { RunAdmin(sql, values); }
+void DbTest::Exec(const QString& sql, const QVariantList& values) {
+    RunAdmin(sql, values);
+}
 
 QVariant DbTest::Scalar(const QString& sql, const QVariantList& values) {
     QSqlQuery q = RunAdmin(sql, values);
@@ -111,6 +126,8 @@ MessageRecorder::MessageRecorder() {
     });
 }
 
-MessageRecorder::~MessageRecorder() { SetMessageHandler(std::move(previous_)); }
+MessageRecorder::~MessageRecorder() {
+    SetMessageHandler(std::move(previous_));
+}
 
 }  // namespace tavlora::testing

@@ -118,7 +118,8 @@ TEST_F(DataTest, RowWalkVisitsEveryRowInOrder) {
     q.Add(QStringLiteral(" AND T_EKRAN = 'KDVORANI' ORDER BY T_KOD"));
     q.Open();
     QStringList seen;
-    for (q.First(); !q.Eof(); q.Next()) seen << q.FieldByName(QStringLiteral("T_KODADI")).AsString();
+    for (q.First(); !q.Eof(); q.Next())
+        seen << q.FieldByName(QStringLiteral("T_KODADI")).AsString();
     EXPECT_EQ(seen, (QStringList{"0", "1", "10", "20"}));
     EXPECT_EQ(q.RecordCount(), 4);
 }
@@ -201,7 +202,8 @@ TEST_F(DataTest, TransactionRollsBackUnlessCommitted) {
         Query& g = data_->UniGonder;
         g.Close();
         g.Clear();
-        g.Add(QStringLiteral("INSERT INTO OS_FIRMA (T_HESAPID, T_FIRMAID, T_FIRMA_ADI) values(1, :ID, :ADI)"));
+        g.Add(QStringLiteral(
+            "INSERT INTO OS_FIRMA (T_HESAPID, T_FIRMAID, T_FIRMA_ADI) values(1, :ID, :ADI)"));
         g.Bind(QStringLiteral("ID"), id).Bind(QStringLiteral("ADI"), QStringLiteral("F%1").arg(id));
         g.Execute();
     };
@@ -227,10 +229,11 @@ TEST_F(DataTest, DeadlockedUnitIsRunAgain) {
     });
     EXPECT_EQ(runs, 2);
     runs = 0;
-    EXPECT_THROW(InTransaction(FrmData::kConnectionName, [&] {
-                     ++runs;
-                     throw DbError(QStringLiteral("Duplicate"), QString(), 1062);
-                 }),
+    EXPECT_THROW(InTransaction(FrmData::kConnectionName,
+                               [&] {
+                                   ++runs;
+                                   throw DbError(QStringLiteral("Duplicate"), QString(), 1062);
+                               }),
                  DbError);
     EXPECT_EQ(runs, 1);
 }

@@ -30,9 +30,10 @@ TEST(IniFile, TurkishKeyIsWrittenLiterallyAndFoundAgain) {
     ini.WriteString("System", "NAME", "Ege Gıda");
     ini.WriteString("System", "THEME", "12");
     ASSERT_TRUE(ini.Save());
-    EXPECT_EQ(ReadAll(path),
-              QString("[Login]\nKullanıcıKodu=ayşe@örnek.com\n\n[System]\nNAME=Ege Gıda\nTHEME=12\n")
-                  .toUtf8());
+    EXPECT_EQ(
+        ReadAll(path),
+        QString("[Login]\nKullanıcıKodu=ayşe@örnek.com\n\n[System]\nNAME=Ege Gıda\nTHEME=12\n")
+            .toUtf8());
     IniFile again(path);
     EXPECT_EQ(again.ReadString("Login", "KullanıcıKodu"), "ayşe@örnek.com");
     EXPECT_EQ(again.ReadString("system", "theme"), "12");
@@ -50,7 +51,8 @@ TEST(IniFile, RewritingAKeyKeepsOtherLinesAndOrder) {
     ini.WriteString("System", "NAME", "");
     ini.WriteString("System", "THEME", "0");
     ASSERT_TRUE(ini.Save());
-    EXPECT_EQ(ReadAll(path), QByteArray("; comment\n[System]\nNAME=\nOTHER=1\nTHEME=0\n\n[Login]\nX=y\n"));
+    EXPECT_EQ(ReadAll(path),
+              QByteArray("; comment\n[System]\nNAME=\nOTHER=1\nTHEME=0\n\n[Login]\nX=y\n"));
 }
 
 }  // namespace

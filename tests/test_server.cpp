@@ -22,11 +22,10 @@ int main(int argc, char** argv) {
     // A fresh server every run: whatever an earlier run left is thrown away.
     server.Stop();
     QDir(args[2]).removeRecursively();
-    server.SetExtraOptions({QStringLiteral("--innodb-flush-log-at-trx-commit=0"),
-                            QStringLiteral("--innodb-doublewrite=0"),
-                            QStringLiteral("--innodb-buffer-pool-size=256M"),
-                            QStringLiteral("--max-connections=300"),
-                            QStringLiteral("--skip-log-bin")});
+    server.SetExtraOptions(
+        {QStringLiteral("--innodb-flush-log-at-trx-commit=0"),
+         QStringLiteral("--innodb-doublewrite=0"), QStringLiteral("--innodb-buffer-pool-size=256M"),
+         QStringLiteral("--max-connections=300"), QStringLiteral("--skip-log-bin")});
     QString error;
     if (!server.Start(&error, 60000)) {
         err << error << Qt::endl;

@@ -3,3 +3,7 @@ tavlora_add_test(test_data test_data.cpp DB)
 
 
 tavlora_add_test(test_inifile test_inifile.cpp)
+tavlora_add_test(test_schema test_schema.cpp DB)
+tavlora_add_test(test_admin test_admin.cpp DB)
+tavlora_add_test(test_localserver test_localserver.cpp)
+tavlora_add_test(test_errorreport test_errorreport.cpp DB)

@@ -13,9 +13,13 @@ int g_hue = 0;
 
 void Apply(QApplication&) {}
 
-void SetHueOffset(int degrees) { g_hue = degrees; }
+void SetHueOffset(int degrees) {
+    g_hue = degrees;
+}
 
-int HueOffset() { return g_hue; }
+int HueOffset() {
+    return g_hue;
+}
 
 void SetSection(QWidget* widget, const QString& section) {
     widget->setProperty("skinSection", section);
@@ -24,6 +28,8 @@ void SetSection(QWidget* widget, const QString& section) {
     widget->update();
 }
 
-QString Section(const QWidget* widget) { return widget->property("skinSection").toString(); }
+QString Section(const QWidget* widget) {
+    return widget->property("skinSection").toString();
+}
 
 }  // namespace tavlora::Skin

@@ -7,11 +7,17 @@ HtmlLabel::HtmlLabel(QWidget* parent) : QLabel(parent) {
     setOpenExternalLinks(true);
 }
 
-RollOutPanel::RollOutPanel(QWidget* parent) : QWidget(parent) { setFixedWidth(kStripWidth); }
+RollOutPanel::RollOutPanel(QWidget* parent) : QWidget(parent) {
+    setFixedWidth(kStripWidth);
+}
 
-void RollOutPanel::SetCaption(const QString& caption) { caption_ = caption; }
+void RollOutPanel::SetCaption(const QString& caption) {
+    caption_ = caption;
+}
 
-void RollOutPanel::SetExpandedWidth(int width) { expandedWidth_ = width; }
+void RollOutPanel::SetExpandedWidth(int width) {
+    expandedWidth_ = width;
+}
 
 void RollOutPanel::RollOut() {
     rolledOut_ = true;
@@ -25,6 +31,8 @@ void RollOutPanel::RollIn() {
 
 CountBadge::CountBadge(QWidget* anchor) : QWidget(anchor) {}
 
-void CountBadge::SetCount(int count) { count_ = count; }
+void CountBadge::SetCount(int count) {
+    count_ = count;
+}
 
 }  // namespace tavlora

@@ -24,9 +24,15 @@ TWorkWindow::TWorkWindow(const QString& code, QWidget* parent) : QDialog(parent)
 }
 
 void TWorkWindow::FormActivate() {}
-void TWorkWindow::FormClose() { Oturum.AktifForm.clear(); }
-void TWorkWindow::changeEvent(QEvent* event) { QDialog::changeEvent(event); }
-void TWorkWindow::showEvent(QShowEvent* event) { QDialog::showEvent(event); }
+void TWorkWindow::FormClose() {
+    Oturum.AktifForm.clear();
+}
+void TWorkWindow::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+}
+void TWorkWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+}
 void TWorkWindow::done(int result) {
     FormClose();
     QDialog::done(result);
@@ -39,14 +45,18 @@ void EkranAc(const std::function<TWorkWindow*()>& create, const QString& code) {
     delete w;
 }
 
-TWorkWindow* AktifPencere() { return nullptr; }
+TWorkWindow* AktifPencere() {
+    return nullptr;
+}
 void UyariGoster(TWorkWindow* window, const QString& text, int kind) {
     window->LblUyari->setText(text);
     Oturum.UyariTuru = kind;
     UyariGorunumuUygula();
 }
 void FormAciklamaYukle() {}
-void UyariGorunumuUygula() { Oturum.UyariSayac = 1; }
+void UyariGorunumuUygula() {
+    Oturum.UyariSayac = 1;
+}
 void UyariSayacIlerlet() {}
 void SorgulariKapat() {}
 
