@@ -1,0 +1,83 @@
+#include "benchdb.h"
+
+#include <QDir>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <cstdio>
+#include <cstdlib>
+
+#include "data/frmdata.h"
+#include "data/localserver.h"
+#include "data/schema.h"
+
+namespace tavlora::bench {
+
+namespace {
+const QString kAdmin = QStringLiteral("bench-admin");
+const QString kDir = QStringLiteral("/tmp/tavlora-bench");
+
+[[noreturn]] void Die(const QString& what) {
+    std::fprintf(stderr, "%s\n", qPrintable(what));
+    std::exit(1);
+}
+}  // namespace
+
+BenchDb& BenchDb::Instance() {
+    static BenchDb db;
+    return db;
+}
+
+BenchDb::BenchDb() {
+    LocalServer server(kDir);
+    server.Stop();
+    QDir(kDir).removeRecursively();
+    server.SetExtraOptions({QStringLiteral("--innodb-flush-log-at-trx-commit=0"),
+                            QStringLiteral("--innodb-buffer-pool-size=2G"),
+                            QStringLiteral("--skip-log-bin")});
+    QString error;
+    if (!server.Start(&error, 60000)) Die(error);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), kAdmin);
+    db.setHostName(QStringLiteral("localhost"));
+    db.setUserName(QStringLiteral("root"));
+    db.setConnectOptions(QStringLiteral("UNIX_SOCKET=") + server.SocketPath());
+    if (!db.open()) Die(db.lastError().text());
+    try {
+        SchemaInstaller installer(kAdmin, Database());
+        installer.Upgrade();
+        installer.GrantClient(QStringLiteral("localhost"));
+    } catch (const std::exception& e) {
+        Die(QString::fromLocal8Bit(e.what()));
+    }
+    DbTarget target;
+    target.socket = server.SocketPath();
+    target.database = Database();
+    FrmData::SetTarget(target);
+}
+
+void BenchDb::Shutdown() {
+    QSqlDatabase::removeDatabase(kAdmin);
+    LocalServer(kDir).Stop();
+    QDir(kDir).removeRecursively();
+}
+
+void BenchDb::Exec(const QString& sql) {
+    QSqlQuery q(QSqlDatabase::database(kAdmin));
+    if (!q.exec(sql)) Die(q.lastError().text() + QStringLiteral("\n") + sql);
+}
+
+QVariant BenchDb::Scalar(const QString& sql) {
+    QSqlQuery q(QSqlDatabase::database(kAdmin));
+    if (!q.exec(sql)) Die(q.lastError().text() + QStringLiteral("\n") + sql);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+bool BenchDb::Seeded(const QString& what) {
+    static QSet<QString> done;
+    if (done.contains(what)) return true;
+    done.insert(what);
+    return false;
+}
+
+}  // namespace tavlora::bench
