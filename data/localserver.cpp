@@ -144,7 +144,14 @@ bool LocalServer::Start(QString* error, int timeoutMs) {
     args += RunAsRootOption();
     args += extraOptions_;
     qint64 started = 0;
-    if (!QProcess::startDetached(server, args, baseDir_, &started)) {
+    QProcess process;
+    process.setProgram(server);
+    process.setArguments(args);
+    process.setWorkingDirectory(baseDir_);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(LogPath(), QIODevice::Append);
+    if (!process.startDetached(&started)) {
         *error = QStringLiteral("mariadbd başlatılamadı.");
         return false;
     }
