@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <cmath>
@@ -95,10 +96,11 @@ QDate Field::AsDate() const {
 Query::Query(QString connectionName) : connectionName_(std::move(connectionName)) {}
 
 void Query::Close() {
-    const bool hadResult = active_ || !rows_.isEmpty();
+    const bool hadResult = active_ || rowCount_ > 0;
     active_ = false;
-    rows_.clear();
-    rows_.squeeze();
+    data_.clear();
+    data_.shrink_to_fit();
+    rowCount_ = 0;
     columns_.clear();
     pos_ = 0;
     if (hadResult && observer_) observer_();
@@ -164,12 +166,15 @@ void Query::Run(bool keepRows) {
     if (keepRows && q.isSelect()) {
         const QSqlRecord rec = q.record();
         const int n = rec.count();
-        for (int i = 0; i < n; ++i) columns_.append(rec.fieldName(i));
-        if (q.size() > 0) rows_.reserve(q.size());
+        data_.reserve(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            columns_.append(rec.fieldName(i));
+            data_.emplace_back(rec.field(i).metaType());
+            if (q.size() > 0) data_.back().Reserve(q.size());
+        }
         while (q.next()) {
-            QVector<QVariant> row(n);
-            for (int i = 0; i < n; ++i) row[i] = q.value(i);
-            rows_.append(std::move(row));
+            for (int i = 0; i < n; ++i) data_[static_cast<size_t>(i)].Append(q.value(i));
+            ++rowCount_;
         }
         active_ = true;
         if (observer_) observer_();
@@ -190,7 +195,7 @@ Field Query::FieldByName(const QString& name) const {
                 .arg(connectionName_.isEmpty() ? QStringLiteral("Query") : connectionName_, name),
             Text(), 0);
     if (Eof()) return Field(name, QVariant());
-    return Field(name, rows_[pos_][i]);
+    return Field(name, data_[static_cast<size_t>(i)].At(pos_));
 }
 
 }  // namespace tavlora

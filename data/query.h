@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "data/resultcolumn.h"
+
 namespace tavlora {
 
 // A failed statement: carries the statement text and the server's own words,
@@ -86,10 +88,10 @@ public:
     void Execute();
     bool Active() const { return active_; }
 
-    int RecordCount() const { return static_cast<int>(rows_.size()); }
+    int RecordCount() const { return static_cast<int>(rowCount_); }
     void First() { pos_ = 0; }
     void Next() { ++pos_; }
-    bool Eof() const { return pos_ >= rows_.size(); }
+    bool Eof() const { return pos_ >= rowCount_; }
     int RecNo() const { return static_cast<int>(pos_); }
     void MoveTo(int row) { pos_ = row; }
 
@@ -99,7 +101,7 @@ public:
     }
     int FieldCount() const { return static_cast<int>(columns_.size()); }
     const QStringList& FieldNames() const { return columns_; }
-    const QVariant& Value(int row, int column) const { return rows_[row][column]; }
+    QVariant Value(int row, int column) const { return data_[column].At(row); }
     qint64 RowsAffected() const { return rowsAffected_; }
 
     // Called whenever the result set changes (a grid model listens here).
@@ -113,7 +115,8 @@ private:
     QStringList lines_;
     QVector<std::pair<QString, QVariant>> params_;
     QStringList columns_;
-    QVector<QVector<QVariant>> rows_;
+    std::vector<ResultColumn> data_;
+    qsizetype rowCount_ = 0;
     qsizetype pos_ = 0;
     qint64 rowsAffected_ = 0;
     bool active_ = false;

@@ -31,7 +31,7 @@ int QueryModel::ColumnOf(const QString& field) const {
 QVariant QueryModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rows_ || index.column() >= columns_) return {};
     const QString& name = query_->FieldNames()[index.column()];
-    const QVariant& value = query_->Value(index.row(), index.column());
+    const QVariant value = query_->Value(index.row(), index.column());
     switch (role) {
         case Qt::DisplayRole: {
             if (auto f = formatters_.value(name.toUpper())) return f(value);

@@ -1,0 +1,109 @@
+#include "data/resultcolumn.h"
+
+#include <QDate>
+#include <QDateTime>
+
+namespace tavlora {
+
+ResultColumn::ResultColumn(QMetaType type) {
+    switch (type.id()) {
+        case QMetaType::Bool:
+        case QMetaType::Char:
+        case QMetaType::SChar:
+        case QMetaType::UChar:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+            kind_ = Kind::Integer;
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            kind_ = Kind::Real;
+            break;
+        case QMetaType::QString:
+            kind_ = Kind::Text;
+            break;
+        case QMetaType::QDate:
+            kind_ = Kind::Date;
+            break;
+        case QMetaType::QDateTime:
+            kind_ = Kind::DateTime;
+            break;
+        default:  // unsigned 64-bit, blobs, times: kept as they came
+            kind_ = Kind::Other;
+    }
+}
+
+void ResultColumn::Reserve(qsizetype rows) {
+    const auto n = static_cast<size_t>(rows);
+    nulls_.reserve(n);
+    switch (kind_) {
+        case Kind::Integer:
+        case Kind::Date:
+        case Kind::DateTime:
+            integers_.reserve(n);
+            break;
+        case Kind::Real:
+            reals_.reserve(n);
+            break;
+        case Kind::Text:
+            textEnds_.reserve(n);
+            break;
+        case Kind::Other:
+            others_.reserve(n);
+    }
+}
+
+void ResultColumn::Append(const QVariant& value) {
+    const bool null = value.isNull();
+    nulls_.push_back(null);
+    switch (kind_) {
+        case Kind::Integer:
+            integers_.push_back(null ? 0 : value.toLongLong());
+            break;
+        case Kind::Real:
+            reals_.push_back(null ? 0.0 : value.toDouble());
+            break;
+        case Kind::Date:
+            integers_.push_back(null ? 0 : value.toDate().toJulianDay());
+            break;
+        case Kind::DateTime:
+            integers_.push_back(null ? 0 : value.toDateTime().toMSecsSinceEpoch());
+            break;
+        case Kind::Text:
+            if (!null) text_ += value.toString();
+            textEnds_.push_back(text_.size());
+            break;
+        case Kind::Other:
+            others_.push_back(value);
+    }
+}
+
+QVariant ResultColumn::At(qsizetype row) const {
+    const auto r = static_cast<size_t>(row);
+    switch (kind_) {
+        case Kind::Integer:
+            return nulls_[r] ? QVariant(QMetaType::fromType<qlonglong>()) : QVariant(integers_[r]);
+        case Kind::Real:
+            return nulls_[r] ? QVariant(QMetaType::fromType<double>()) : QVariant(reals_[r]);
+        case Kind::Date:
+            return nulls_[r] ? QVariant(QMetaType::fromType<QDate>())
+                             : QVariant(QDate::fromJulianDay(integers_[r]));
+        case Kind::DateTime:
+            return nulls_[r] ? QVariant(QMetaType::fromType<QDateTime>())
+                             : QVariant(QDateTime::fromMSecsSinceEpoch(integers_[r]));
+        case Kind::Text: {
+            if (nulls_[r]) return QVariant(QMetaType::fromType<QString>());
+            const qsizetype begin = r == 0 ? 0 : textEnds_[r - 1];
+            return QVariant(text_.mid(begin, textEnds_[r] - begin));
+        }
+        case Kind::Other:
+            return others_[r];
+    }
+    return {};
+}
+
+}  // namespace tavlora

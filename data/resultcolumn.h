@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QMetaType>
+#include <QString>
+#include <QVariant>
+#include <vector>
+
+namespace tavlora {
+
+// One column of a result, stored compactly by kind (numbers in arrays, texts
+// in one buffer), so a list of a hundred thousand rows stays small in memory.
+// Values come back as QVariants on demand.
+class ResultColumn {
+public:
+    explicit ResultColumn(QMetaType type);
+
+    void Append(const QVariant& value);
+    QVariant At(qsizetype row) const;
+    bool IsNull(qsizetype row) const { return nulls_[static_cast<size_t>(row)]; }
+    void Reserve(qsizetype rows);
+
+private:
+    enum class Kind { Integer, Real, Text, Date, DateTime, Other };
+
+    Kind kind_;
+    std::vector<bool> nulls_;
+    std::vector<qint64> integers_;  // integers, julian days, msecs since epoch
+    std::vector<double> reals_;
+    QString text_;
+    std::vector<qsizetype> textEnds_;
+    std::vector<QVariant> others_;
+};
+
+}  // namespace tavlora
