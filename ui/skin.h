@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 
 class QWidget;
@@ -17,6 +18,10 @@ int HueOffset();
 // Named look of one control: "SLIDER_ON", "SLIDER_OFF", "TRANSPARENT" or "" (plain).
 void SetSection(QWidget* widget, const QString& section);
 QString Section(const QWidget* widget);
+
+// Colours of the current look, for widgets that paint themselves.
+enum class Role { Window, Surface, Border, Text, Accent, AccentDark, AccentSoft, Badge, BadgeText };
+QColor Color(Role role);
 }  // namespace Skin
 
 }  // namespace tavlora

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QLabel>
+#include <QPointer>
+#include <QUrl>
 #include <QWidget>
+#include <functional>
 
 namespace tavlora {
 
@@ -11,9 +14,14 @@ class HtmlLabel : public QLabel {
     Q_OBJECT
 public:
     explicit HtmlLabel(QWidget* parent = nullptr);
+
+    using LinkOpener = std::function<void(const QUrl&)>;
+    // Replaces how links are opened (the browser by default); returns the previous opener.
+    static LinkOpener SetLinkOpener(LinkOpener opener);
 };
 
 // A panel collapsed to a narrow strip that rolls out while the pointer rests on it.
+// The strip shows the caption upright; the panel's own controls go into Body().
 class RollOutPanel : public QWidget {
     Q_OBJECT
 public:
@@ -27,22 +35,44 @@ public:
     void RollIn();
     static constexpr int kStripWidth = 34;
 
+    // Holds the controls shown right of the strip while rolled out.
+    QWidget* Body() const { return body_; }
+
+protected:
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
 private:
+    void ApplyWidth();
+
     QString caption_;
     int expandedWidth_ = 300;
     bool rolledOut_ = false;
+    QWidget* body_ = nullptr;
 };
 
-// A round count badge attached to the corner of another widget.
+// A round count badge attached to the top-right corner of another widget. It
+// shows every count, 0 included, and follows the widget when it moves.
 class CountBadge : public QWidget {
     Q_OBJECT
 public:
     explicit CountBadge(QWidget* anchor);
     void SetCount(int count);
     int Count() const { return count_; }
+    QString Text() const { return QString::number(count_); }
+    QWidget* Anchor() const { return anchor_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
+    void Place();
+
     int count_ = 0;
+    QPointer<QWidget> anchor_;
 };
 
 }  // namespace tavlora

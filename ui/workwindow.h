@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QLabel;
@@ -18,6 +19,10 @@ class TWorkWindow : public QDialog {
     Q_OBJECT
 public:
     TWorkWindow(const QString& code, QWidget* parent = nullptr);
+    ~TWorkWindow() override;
+
+    static constexpr int kClientWidth = 1044;
+    static constexpr int kClientHeight = 551;
 
     const QString& Code() const { return code_; }
     // The area right of the help strip and above the warning line.
@@ -40,11 +45,16 @@ protected:
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QString code_;
     QWidget* content_ = nullptr;
 };
+
+// The five work windows' codes, each equal to its window's name.
+const QStringList& WorkWindowCodes();
 
 // Opens a work window modally and destroys it when it closes.
 void EkranAc(const std::function<TWorkWindow*()>& create, const QString& code);
