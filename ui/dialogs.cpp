@@ -15,6 +15,7 @@ QMessageBox::StandardButton ShowMessage(QWidget* parent, const MessageRequest& r
     if (Handler()) return Handler()(request);
     QMessageBox box(request.icon, request.title, request.text, request.buttons,
                     parent ? parent : QApplication::activeWindow());
+    if (!request.detail.isEmpty()) box.setDetailedText(request.detail);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
@@ -23,8 +24,8 @@ bool AskYesNo(QWidget* parent, const QString& title, const QString& text) {
                                 QMessageBox::Yes | QMessageBox::No}) == QMessageBox::Yes;
 }
 
-void ShowError(QWidget* parent, const QString& title, const QString& text) {
-    ShowMessage(parent, {QMessageBox::Critical, title, text, QMessageBox::Ok});
+void ShowError(QWidget* parent, const QString& title, const QString& text, const QString& detail) {
+    ShowMessage(parent, {QMessageBox::Critical, title, text, QMessageBox::Ok, detail});
 }
 
 void ShowInfo(QWidget* parent, const QString& title, const QString& text) {

@@ -3,6 +3,7 @@
 #include <QMessageBox>
 #include <QString>
 #include <functional>
+#include <utility>
 
 class QWidget;
 
@@ -11,10 +12,22 @@ namespace tavlora {
 // Every modal message box of the program goes through here, so tests can
 // answer questions and read messages without a real modal loop.
 struct MessageRequest {
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    // A constructor rather than an aggregate, so the four-value form stays
+    // warning-free next to the optional detail.
+    MessageRequest(QMessageBox::Icon icon = QMessageBox::NoIcon, QString title = QString(),
+                   QString text = QString(), QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                   QString detail = QString())
+        : icon(icon),
+          title(std::move(title)),
+          text(std::move(text)),
+          buttons(buttons),
+          detail(std::move(detail)) {}
+
+    QMessageBox::Icon icon;
     QString title;
     QString text;
-    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    QMessageBox::StandardButtons buttons;
+    QString detail;  // shown under "Show Details...", e.g. a server's reason
 };
 
 using MessageHandler = std::function<QMessageBox::StandardButton(const MessageRequest&)>;
@@ -24,7 +37,8 @@ QMessageBox::StandardButton ShowMessage(QWidget* parent, const MessageRequest& r
 
 // Yes/No question with the question icon.
 bool AskYesNo(QWidget* parent, const QString& title, const QString& text);
-void ShowError(QWidget* parent, const QString& title, const QString& text);
+void ShowError(QWidget* parent, const QString& title, const QString& text,
+               const QString& detail = QString());
 void ShowInfo(QWidget* parent, const QString& title, const QString& text);
 
 // Replaces the real boxes (tests); returns the handler it replaced.
