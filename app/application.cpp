@@ -8,6 +8,7 @@
 #include "data/localserver.h"
 #include "data/query.h"
 #include "ui/dialogs.h"
+#include "ui/skin.h"
 
 namespace tavlora {
 
@@ -45,6 +46,7 @@ void ReportUncaughtError(std::exception_ptr error) {
 
 int RunProgram(int argc, char** argv) {
     TavloraApplication app(argc, argv);
+    Skin::Apply(app);
     const AppSettings settings = AppSettings::Load();
     DbTarget target;
     if (settings.usesLocalServer()) {

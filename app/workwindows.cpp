@@ -1,0 +1,45 @@
+#include "app/workwindows.h"
+
+#include <functional>
+
+#include "ui/workwindow.h"
+
+namespace tavlora {
+
+namespace {
+using Factory = std::function<TWorkWindow*(QWidget*)>;
+
+TWorkWindow* FrameOnly(const QString& code, QWidget* parent) {
+    return new TWorkWindow(code, parent);
+}
+
+// One line per window; each window's own module replaces its frame here.
+const QList<std::pair<QString, Factory>>& Factories() {
+    static const QList<std::pair<QString, Factory>> factories{
+        {kFrmFirmaIslemleri, [](QWidget* p) { return FrameOnly(kFrmFirmaIslemleri, p); }},
+        {kFrmStokKarti, [](QWidget* p) { return FrameOnly(kFrmStokKarti, p); }},
+        {kFrmAlisSatisIslemleri, [](QWidget* p) { return FrameOnly(kFrmAlisSatisIslemleri, p); }},
+        {kFrmOdemeIslemleri, [](QWidget* p) { return FrameOnly(kFrmOdemeIslemleri, p); }},
+        {kFrmAlisSatisTakip, [](QWidget* p) { return FrameOnly(kFrmAlisSatisTakip, p); }},
+    };
+    return factories;
+}
+}  // namespace
+
+QStringList WorkWindowCodes() {
+    QStringList codes;
+    for (const auto& f : Factories()) codes.append(f.first);
+    return codes;
+}
+
+TWorkWindow* CreateWorkWindow(const QString& code, QWidget* parent) {
+    for (const auto& f : Factories())
+        if (f.first == code) return f.second(parent);
+    return nullptr;
+}
+
+void PencereAc(const QString& code, QWidget* parent) {
+    EkranAc([code, parent] { return CreateWorkWindow(code, parent); }, code);
+}
+
+}  // namespace tavlora
