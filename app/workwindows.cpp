@@ -26,12 +26,6 @@ const QList<std::pair<QString, Factory>>& Factories() {
 }
 }  // namespace
 
-QStringList WorkWindowCodes() {
-    QStringList codes;
-    for (const auto& f : Factories()) codes.append(f.first);
-    return codes;
-}
-
 TWorkWindow* CreateWorkWindow(const QString& code, QWidget* parent) {
     for (const auto& f : Factories())
         if (f.first == code) return f.second(parent);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 class QWidget;
 
@@ -16,7 +15,6 @@ inline const QString kFrmStokKarti = QStringLiteral("FrmStokKarti");
 inline const QString kFrmAlisSatisIslemleri = QStringLiteral("FrmAlisSatisIslemleri");
 inline const QString kFrmOdemeIslemleri = QStringLiteral("FrmOdemeIslemleri");
 inline const QString kFrmAlisSatisTakip = QStringLiteral("FrmAlisSatisTakip");
-QStringList WorkWindowCodes();
 
 // Creates the work window of a code (nullptr for an unknown code).
 TWorkWindow* CreateWorkWindow(const QString& code, QWidget* parent);

@@ -256,12 +256,67 @@ TEST_F(MainWindow, StatusBarShowsVersionHintsAndAnEmptyClockBeforeSignIn) {
     EXPECT_EQ(f.BtnDuyuru->toolTip(), QStringLiteral("Sistem Duyuruları"));
     EXPECT_EQ(f.BtnHesapMakinesi->toolTip(), QStringLiteral("Hesap Makinesi"));
     EXPECT_EQ(f.BtnYardim->toolTip(), QStringLiteral("Yardım Ekranı "));
-    EXPECT_EQ(f.BadgeDuyuru->parentWidget(), f.BtnDuyuru);
+    EXPECT_EQ(f.BadgeDuyuru->Anchor(), f.BtnDuyuru);
+    EXPECT_EQ(f.BadgeDuyuru->Text(), QStringLiteral("0"));
     EXPECT_TRUE(f.LBL_TarihSaat->text().isEmpty());
     for (QWidget* hidden :
          {static_cast<QWidget*>(f.BtnFormAciklama), static_cast<QWidget*>(f.BtnUyar),
           static_cast<QWidget*>(f.BtnUniKapat), static_cast<QWidget*>(f.BtnBilgiler)})
         EXPECT_TRUE(hidden->isHidden());
+}
+
+TEST_F(MainWindow, HiddenButtonsRunTheFrameOperations) {
+    SignedIn();
+    FrmAnaForm& f = Form();
+    Query& grid = data_->UniBosta;
+    grid.Close();
+    grid.Clear();
+    grid.Add(QStringLiteral("SELECT 1 X"));
+    grid.Open();
+    f.BtnUniKapat->click();
+    EXPECT_FALSE(grid.Active());
+
+    Oturum.AktifForm = QStringLiteral("FrmStokKarti");
+    f.BtnFormAciklama->click();
+    EXPECT_EQ(Oturum.FormBaslik, QStringLiteral("Ürün Tanımlama"));
+    EXPECT_EQ(Oturum.FormGenislik, 320);
+    Oturum.AktifForm.clear();
+
+    Oturum.UyariSayac = 0;
+    f.BtnUyar->click();
+    EXPECT_EQ(Oturum.UyariSayac, 1);
+}
+
+TEST_F(MainWindow, EveryTickAgesTheOpenWindowsWarning) {
+    SignedIn();  // warning time 5 ticks
+    ASSERT_EQ(Oturum.UyariSuresi, 5);
+    FrmAnaForm& f = Form();
+    QStringList seen;
+    QTimer::singleShot(0, [&] {
+        auto* w = qobject_cast<TWorkWindow*>(QApplication::activeModalWidget());
+        if (!w) return;
+        UyariGoster(w, QStringLiteral("Kaydedildi."), 0);
+        f.TimPingTimer();
+        f.TimPingTimer();
+        // A new warning in between starts the count again.
+        UyariGoster(w, QStringLiteral("Güncellendi."), 0);
+        for (int tick = 1; tick <= 4; ++tick) {
+            f.TimPingTimer();
+            seen.append(w->LblUyari->text());
+        }
+        w->close();
+    });
+    f.MenuBlokTanit->trigger();
+    EXPECT_EQ(seen, QStringList({QStringLiteral("Güncellendi."), QStringLiteral("Güncellendi."),
+                                 QStringLiteral("Güncellendi."), QString()}));
+    EXPECT_EQ(Oturum.UyariSayac, 0);
+
+    // With no window open the count still runs out.
+    Oturum.UyariSayac = 1;
+    for (int tick = 1; tick <= 3; ++tick) f.TimPingTimer();
+    EXPECT_EQ(Oturum.UyariSayac, 4);
+    f.TimPingTimer();
+    EXPECT_EQ(Oturum.UyariSayac, 0);
 }
 
 TEST_F(MainWindow, ClockShowsDateTwoBlanksAndTime) {
