@@ -7,16 +7,3 @@ foreach(source ${TAVLORA_TEST_SOURCES})
   get_filename_component(name ${source} NAME_WE)
   tavlora_add_test(${name} ${source} DB)
 endforeach()
-# Test programs; DB marks those that need the test run's database server.
-tavlora_add_test(test_data test_data.cpp DB)
-
-
-tavlora_add_test(test_inifile test_inifile.cpp)
-tavlora_add_test(test_schema test_schema.cpp DB)
-tavlora_add_test(test_admin test_admin.cpp DB)
-tavlora_add_test(test_localserver test_localserver.cpp)
-tavlora_add_test(test_errorreport test_errorreport.cpp DB)
-tavlora_add_test(test_frame test_frame.cpp DB)
-tavlora_add_test(test_signin test_signin.cpp DB)
-tavlora_add_test(test_mainwindow test_mainwindow.cpp DB)
-tavlora_add_test(test_runtime test_runtime.cpp)
