@@ -64,7 +64,8 @@ void DeleteUpdateLeftovers() {
 
 QToolButton* StatusButton(QWidget* parent, const char* name, Resim resim, const QString& hint) {
     auto* b = Named(new QToolButton(parent), name);
-    b->setIcon(ResimAl(resim, 18));
+    b->setIcon(ResimAl(resim, 16));
+    b->setIconSize(QSize(16, 16));
     b->setAutoRaise(true);
     b->setToolTip(hint);
     b->setFixedSize(30, 23);
@@ -100,8 +101,8 @@ FrmAnaForm::FrmAnaForm(QWidget* parent) : QWidget(parent) {
 void FrmAnaForm::BuildSignInPanel() {
     PanelLogin = Named(new QWidget(this), "PanelLogin");
     auto* outer = new QVBoxLayout(PanelLogin);
-    outer->setContentsMargins(40, 24, 40, 16);
-    outer->setSpacing(14);
+    outer->setContentsMargins(24, 16, 24, 12);
+    outer->setSpacing(8);
 
     LoginApartmanAdi = Named(new QLabel(PanelLogin), "LoginApartmanAdi");
     LoginApartmanAdi->setFont(PixelFont(27, true));
@@ -109,14 +110,18 @@ void FrmAnaForm::BuildSignInPanel() {
     LoginApartmanAdi->setMinimumHeight(40);
     outer->addWidget(LoginApartmanAdi);
 
-    auto* columns = new QHBoxLayout;
-    columns->setSpacing(40);
-    outer->addLayout(columns, 1);
+    // One centred column: credentials, account choice, messages.
+    auto* centre = new QHBoxLayout;
+    outer->addLayout(centre, 1);
+    auto* column = new QWidget(PanelLogin);
+    column->setFixedWidth(500);
+    centre->addStretch(1);
+    centre->addWidget(column);
+    centre->addStretch(1);
 
-    // Left: the credentials
-    auto* form = new QVBoxLayout;
-    form->setSpacing(10);
-    columns->addLayout(form, 1);
+    auto* form = new QVBoxLayout(column);
+    form->setContentsMargins(0, 0, 0, 0);
+    form->setSpacing(8);
     auto* mailLabel = new QLabel(QStringLiteral("Mail Adresi : "), PanelLogin);
     ELoginMailAdresi = Named(new QLineEdit(PanelLogin), "ELoginMailAdresi");
     ELoginMailAdresi->setToolTip(QStringLiteral("Mail Adresi"));
@@ -164,12 +169,6 @@ void FrmAnaForm::BuildSignInPanel() {
         extra->addWidget(b);
     }
     form->addLayout(extra);
-    form->addStretch(1);
-
-    // Right: the account choice and the messages
-    auto* side = new QVBoxLayout;
-    side->setSpacing(10);
-    columns->addLayout(side, 1);
     Group_ApartmanSecim =
         Named(new QGroupBox(QStringLiteral("Hesap Seçimi"), PanelLogin), "Group_ApartmanSecim");
     auto* groupLayout = new QHBoxLayout(Group_ApartmanSecim);
@@ -185,15 +184,15 @@ void FrmAnaForm::BuildSignInPanel() {
     groupLayout->addWidget(Combo_HesapSecim, 1);
     groupLayout->addWidget(Btn_HesapSecim);
     Group_ApartmanSecim->hide();
-    side->addWidget(Group_ApartmanSecim);
+    form->addWidget(Group_ApartmanSecim);
 
     MemoLogin = Named(new QPlainTextEdit(PanelLogin), "MemoLogin");
     MemoLogin->setReadOnly(true);
     MemoLogin->setFrameShape(QFrame::NoFrame);
     MemoLogin->setFont(PixelFont(16));
     MemoLogin->hide();
-    side->addWidget(MemoLogin, 1);
-    side->addStretch(0);
+    form->addWidget(MemoLogin, 1);
+    form->addStretch(0);
 }
 
 void FrmAnaForm::BuildWorkPanel() {

@@ -1,0 +1,90 @@
+// Takes the README's pictures: the sign-in panel and the work panel of the
+// main window, signed in as the demo user on a throwaway local server.
+// Usage: tavlora-screenshots OUTPUT_FOLDER
+#include <QComboBox>
+#include <QDir>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+
+#include "app/application.h"
+#include "app/runtime.h"
+#include "app/uanaform.h"
+#include "data/frmdata.h"
+#include "data/localserver.h"
+#include "ui/skin.h"
+
+using namespace tavlora;
+
+namespace {
+
+void Settle(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+bool Save(QWidget& window, const QString& path) {
+    const bool ok = window.grab().save(path, "PNG");
+    std::fprintf(ok ? stdout : stderr, "%s %s\n", ok ? "saved" : "cannot write",
+                 qPrintable(QDir::toNativeSeparators(path)));
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    TavloraApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() != 2) {
+        std::fprintf(stderr, "usage: tavlora-screenshots OUTPUT_FOLDER\n");
+        return 2;
+    }
+    const QString out = QDir(args[1]).absolutePath();
+    QDir().mkpath(out);
+    Skin::Apply(app);
+
+    // The user's own data and settings stay untouched.
+    QTemporaryDir work;
+    LocalServer server(work.filePath(QStringLiteral("server")));
+    QString error;
+    if (!server.Prepare(&error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    DbTarget target;
+    target.socket = server.SocketPath();
+    FrmData::SetTarget(target);
+    SetAyarKlasoru(work.path());
+
+    int rc = 0;
+    {
+        FrmAnaForm window;
+        FrmData data;
+        window.show();
+        window.activateWindow();
+        Settle(500);
+
+        window.ELoginMailAdresi->setText(QStringLiteral("demo@tavlora.com.tr"));
+        window.ELoginSifre->setText(QStringLiteral("demo1234"));
+        Settle(200);
+        if (!Save(window, out + QStringLiteral("/signin.png"))) rc = 1;
+
+        window.BtnLoginGiris->click();
+        window.Combo_HesapSecim->setCurrentText(QStringLiteral("Anadolu Ticaret"));
+        window.Btn_HesapSecim->click();
+        if (window.PanelLoginAfter->isHidden()) {
+            std::fprintf(stderr, "the demo user could not sign in\n");
+            rc = 1;
+        } else {
+            Settle(1300);  // one tick of the clock
+            if (!Save(window, out + QStringLiteral("/workpanel.png"))) rc = 1;
+        }
+        window.TimPing->stop();
+    }
+    server.Stop();
+    return rc;
+}
