@@ -26,9 +26,9 @@ QDateTime Simdi();
 using Clock = std::function<QDateTime()>;
 Clock SetClock(Clock clock);
 
-// Folder of system.ini and of the update's hand-over files, with a trailing
-// separator: the executable's folder while it is writable, otherwise the
-// user's configuration folder (an installed program).
+// Folder of system.ini, with a trailing separator: the executable's folder
+// while it is writable, otherwise the user's configuration folder (an
+// installed program).
 QString AyarKlasoru();
 // Tests point the folder elsewhere; an empty text restores the choice above.
 void SetAyarKlasoru(const QString& folder);

@@ -20,6 +20,7 @@
 #include "app/application.h"
 #include "app/resimler.h"
 #include "app/runtime.h"
+#include "app/update.h"
 #include "app/workwindows.h"
 #include "data/config.h"
 #include "data/frmdata.h"
@@ -55,11 +56,10 @@ W* Named(W* widget, const char* name) {
     return widget;
 }
 
-// Leftovers of a self-update: the updater and its hand-over file.
+// Leftovers of a self-update in the program's folder: the updater, its
+// hand-over file and unfinished downloads. One that cannot go is left.
 void DeleteUpdateLeftovers() {
-    const QString folder = AyarKlasoru();
-    QFile::remove(folder + QStringLiteral("Kelvoupgare.exe"));
-    QFile::remove(folder + QStringLiteral("update.ini"));
+    for (const QString& file : UpdateLeftovers(ProgramFolder())) QFile::remove(file);
 }
 
 QToolButton* StatusButton(QWidget* parent, const char* name, Resim resim, const QString& hint) {

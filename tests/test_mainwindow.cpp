@@ -29,12 +29,13 @@ const QString kInternetLost =
 
 class MainWindow : public MainWindowTest {
 protected:
-    void Touch(const QString& name) {
-        QFile f(dir_.filePath(name));
+    void Touch(const QString& path) {
+        QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("x");
     }
-    bool Exists(const QString& name) { return QFile::exists(dir_.filePath(name)); }
+    // A file of the program's folder, where a self-update leaves its files.
+    QString Beside(const QString& name) { return ProgramFolder() + name; }
     int LogoutsRecorded() {
         return Scalar(QStringLiteral(
                           "SELECT COUNT(*) FROM OS_KULLANICI_GIRIS WHERE T_CIKIS IS NOT NULL"))
@@ -77,7 +78,7 @@ TEST_F(MainWindow, FirstStartShowsAnEmptySignInPanel) {
     EXPECT_EQ(Skin::HueOffset(), 0);
     EXPECT_TRUE(f.MemoLogin->isHidden());
     // Reading creates no settings file.
-    EXPECT_FALSE(Exists(QStringLiteral("system.ini")));
+    EXPECT_FALSE(QFile::exists(IniPath()));
 }
 
 TEST_F(MainWindow, StoredSettingsAreRestoredAtCreationAndActivation) {
@@ -119,29 +120,34 @@ TEST_F(MainWindow, SettingsFolderIsTheUsersWhenTheProgramFolderIsNotWritable) {
     QTemporaryDir user;
     EXPECT_EQ(AyarKlasoruSec(dir_.path(), user.path()), dir_.path() + QLatin1Char('/'));
     // A folder that cannot exist, not even for the administrator.
-    Touch(QStringLiteral("dosya"));
+    Touch(dir_.filePath(QStringLiteral("dosya")));
     const QString impossible = dir_.filePath(QStringLiteral("dosya/program"));
     EXPECT_EQ(AyarKlasoruSec(impossible, user.path()), user.path() + QLatin1Char('/'));
     EXPECT_EQ(SistemIniYolu(), dir_.filePath(QStringLiteral("system.ini")));
 }
 
 TEST_F(MainWindow, UpdateLeftoversAreDeletedAtCreationAndEveryActivation) {
-    Touch(QStringLiteral("Kelvoupgare.exe"));
-    Touch(QStringLiteral("update.ini"));
+    const QString updater = Beside(QStringLiteral("Kelvoupgare.exe"));
+    const QString handOver = Beside(QStringLiteral("update.ini"));
+    const QString partial = Beside(QStringLiteral("Kelvoupgare.exe.4711.part"));
+    Touch(updater);
+    Touch(handOver);
+    Touch(partial);
     Form();
-    EXPECT_FALSE(Exists(QStringLiteral("Kelvoupgare.exe")));
-    EXPECT_FALSE(Exists(QStringLiteral("update.ini")));
-    Touch(QStringLiteral("update.ini"));
+    EXPECT_FALSE(QFile::exists(updater));
+    EXPECT_FALSE(QFile::exists(handOver));
+    EXPECT_FALSE(QFile::exists(partial));
+    Touch(handOver);
     Form().FormActivate();  // the updater alone is missing: no error
-    EXPECT_FALSE(Exists(QStringLiteral("update.ini")));
+    EXPECT_FALSE(QFile::exists(handOver));
 
     // After sign-in an activation deletes the leftovers and does nothing else.
     SignedIn();
     SetIni(QStringLiteral("Login"), QStringLiteral("KullanıcıKodu"), QStringLiteral("x@y.z"));
-    Touch(QStringLiteral("Kelvoupgare.exe"));
+    Touch(updater);
     internet_ = false;
     Form().FormActivate();
-    EXPECT_FALSE(Exists(QStringLiteral("Kelvoupgare.exe")));
+    EXPECT_FALSE(QFile::exists(updater));
     EXPECT_EQ(Form().ELoginMailAdresi->text(), QStringLiteral("ayse@ornek.com"));
     EXPECT_NE(Form().MemoLogin->toPlainText().split(QLatin1Char('\n')).first(), kNoInternet);
 }

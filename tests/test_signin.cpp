@@ -6,6 +6,7 @@
 #include <QToolButton>
 
 #include "app/anaform_sql.h"
+#include "app/update.h"
 #include "data/config.h"
 #include "mainwindow_fixture.h"
 #include "ui/skin.h"
@@ -13,6 +14,7 @@
 
 using namespace tavlora;
 using tavlora::testing::MainWindowTest;
+using tavlora::testing::MessageRecorder;
 
 namespace {
 
@@ -26,6 +28,7 @@ const QString kBlocked = QStringLiteral(
     "düşünüyorsanız mail atabilirsiniz.");
 const QString kChecking =
     QStringLiteral("- Kullanıcının Hesabınıza Erişim Yetkileri Kontrol Ediliyor.");
+const QString kVersionChecked = QStringLiteral("- Versiyon Kontrol Ediliyor.");
 const QString kNoAccount =
     QStringLiteral("- Hesabınızda tanımlı Hesap bulunamadı. Yardım Ekranı Açılacak. ");
 const QString kOneAccount =
@@ -134,7 +137,7 @@ TEST_F(SignInTest, SingleAccountIsEnteredAutomatically) {
 
     SignIn(QStringLiteral("ayse@ornek.com"), QStringLiteral("gizli"));
 
-    EXPECT_EQ(MemoLines(), QStringList({kOneAccount, kChecking}));
+    EXPECT_EQ(MemoLines(), QStringList({kOneAccount, kChecking, kVersionChecked}));
     EXPECT_EQ(waits_, QList<int>({1000, 1000}));
     EXPECT_EQ(Ini(QStringLiteral("System"), QStringLiteral("NAME")),
               QStringLiteral("Anadolu Ticaret"));
@@ -249,7 +252,7 @@ TEST_F(SignInTest, SeveralAccountsAreListedInTurkishOrderForTheUserToChoose) {
     EXPECT_EQ(MemoLines(),
               QStringList({QStringLiteral("- Profilinizde 3 Adet Hesap Bulundu. Giriş Yapmak "
                                           "istediğiniz Hesabı Seçiniz."),
-                           kChecking}));
+                           kChecking, kVersionChecked}));
     EXPECT_EQ(waits_, QList<int>({1000}));
     EXPECT_EQ(Ini(QStringLiteral("System"), QStringLiteral("NAME")), QString());
     EXPECT_FALSE(Connected());
@@ -314,6 +317,43 @@ TEST_F(SignInTest, ThemeIsWrittenOnlyWhenAbsent) {
     EXPECT_EQ(Oturum.Tema, 30);
     EXPECT_EQ(Ini(QStringLiteral("System"), QStringLiteral("THEME")), QStringLiteral("12"));
     EXPECT_EQ(Skin::HueOffset(), -1);
+}
+
+TEST_F(SignInTest, RefusedNewVersionEndsTheSignIn) {
+    const qint64 user = AddUser(QStringLiteral("ayse@ornek.com"), QStringLiteral("gizli"));
+    Link(user, AddAccount(QStringLiteral("Anadolu Ticaret")));
+    Exec(QStringLiteral("UPDATE DOVRA_MODUL_VERSIYON SET T_VERSIYON = 'v07-23.01.01'"));
+    MessageRecorder messages;
+    messages.Answer(QMessageBox::No);
+    SignIn(QStringLiteral("ayse@ornek.com"), QStringLiteral("gizli"));
+    ASSERT_EQ(messages.Messages().size(), 1);
+    EXPECT_EQ(messages.Messages()[0].icon, QMessageBox::Question);
+    EXPECT_EQ(terminations_, 1);
+    EXPECT_EQ(MemoLines(), QStringList({kVersionChecked}));
+    EXPECT_TRUE(waits_.isEmpty());
+    EXPECT_TRUE(CredentialsLocked());
+    EXPECT_EQ(Oturum.GirisID, -7);
+    EXPECT_TRUE(Form().PanelLoginAfter->isHidden());
+}
+
+TEST_F(SignInTest, FailedUpdateDownloadWarnsOnTheMainWindowAndSignsIn) {
+    const qint64 user = AddUser(QStringLiteral("ayse@ornek.com"), QStringLiteral("gizli"), 1, 9);
+    Link(user, AddAccount(QStringLiteral("Anadolu Ticaret")));
+    Exec(QStringLiteral("UPDATE DOVRA_MODUL_VERSIYON SET T_VERSIYON = 'v07-23.01.01'"));
+    QTemporaryDir program;
+    const auto previous =
+        SetUpdateSetup(UpdateSetup{program.path() + QLatin1Char('/'), QStringLiteral("127.0.0.1:1"),
+                                   [](const QString&, QString*) { return true; }});
+    MessageRecorder messages;  // Yes to the download; the error box is recorded
+    SignIn(QStringLiteral("ayse@ornek.com"), QStringLiteral("gizli"));
+    SetUpdateSetup(previous);
+    EXPECT_EQ(terminations_, 0);
+    EXPECT_EQ(Form().LblUyari->text(),
+              QStringLiteral("Versiyon indiriliyor. Ekranı Kapatmayınız!"));
+    EXPECT_EQ(Oturum.UyariTuru, 0);
+    EXPECT_EQ(Oturum.UyariSuresi, 5);
+    EXPECT_EQ(messages.Messages().size(), 2);
+    EXPECT_FALSE(Form().PanelLoginAfter->isHidden());
 }
 
 TEST_F(SignInTest, LoginRowIdFollowsTheLogAndSkipsAnIdTakenMeanwhile) {
