@@ -1,0 +1,127 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <functional>
+
+#include "data/querymodel.h"
+#include "ui/workwindow.h"
+
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTableView;
+class QWidget;
+
+namespace tavlora {
+
+class EnterChain;
+
+// The user's passive-row colour from its stored text: "#RRGGBB", a colour name
+// ("silver", "clSilver"), the "$00BBGGRR" hex form or its decimal value.
+// Anything unreadable gives a light grey.
+QColor RenkCevir(const QString& text);
+
+// The pattern the companies and products windows share: an entry panel on top,
+// a searchable list below with an active-only filter, a click that loads a row,
+// one save button that inserts or updates, a popup that (de)activates the row,
+// passive rows painted in the user's colour.
+class TMasterDataWindow : public TWorkWindow {
+    Q_OBJECT
+public:
+    // What a window tells the pattern about its list.
+    struct Column {
+        QString field;
+        QString title;  // empty: hidden
+        Qt::Alignment alignment = Qt::AlignLeft;
+        int extraWidth = 0;  // added to the shared width unit
+        QueryModel::Formatter formatter = nullptr;
+    };
+    struct ListSpec {
+        QString table;        // OS_FIRMA
+        QString idField;      // T_FIRMAID
+        QString nameField;    // T_FIRMA_ADI
+        QString gridName;     // Grid_Firma
+        QString emptyName;    // Lbl_FirmaYok
+        QString emptyText;    // "Firma Bulunamadı."
+        QString groupTitle;   // "Kayıtlı Firmalarınız"
+        QString searchName;   // E_FirmaAra
+        QString searchLabel;  // "Firma Ara : "
+        QString fetchName;    // BtnFirmaGetir
+        QString popupName;    // PopupFirma
+        QString activatedSuffix;    // " Firma Aktif Edildi."
+        QString deactivatedSuffix;  // " Firma Pasif Edildi."
+        QVector<Column> columns;
+    };
+
+    QTableView* Grid() const { return grid_; }
+    QLabel* EmptyLabel() const { return emptyLabel_; }
+    QGroupBox* LblBlokBaslik = nullptr;
+    QLineEdit* E_Ara = nullptr;
+    QCheckBox* CheckAktifleriGoster = nullptr;
+    QPushButton* BtnSorgula = nullptr;
+    QPushButton* BtnKaydet = nullptr;
+    QPushButton* BtnVazgec = nullptr;
+    QPushButton* BtnGetir = nullptr;
+    QLineEdit* E_ID = nullptr;
+    QMenu* Popup = nullptr;
+    QAction* P_AktifEt = nullptr;
+    QAction* P_PasifEt = nullptr;
+
+    // The list operation (BtnFirmaGetirClick / BtnUrunGetirClick).
+    void ListeGetir();
+    // PopupFirmaPopup / PopupUrunPopup: enables the item that applies to the current row.
+    void PopupHazirla();
+    void P_AktifEtClick();
+    void P_PasifEtClick();
+    // Grid_FirmaCellClick / Grid_UrunCellClick for the given row.
+    void SatirTikla(int row);
+
+    // Called inside a save's transaction after the check and before the write;
+    // tests use it to play a second client saving at the same moment.
+    static void SetBeforeWriteHook(std::function<void()> hook);
+
+protected:
+    TMasterDataWindow(const QString& code, ListSpec spec, QWidget* parent = nullptr);
+
+    // The entry panel the window fills with its own controls.
+    QWidget* EntryPanel() const { return entryPanel_; }
+    EnterChain* Chain() const { return chain_; }
+
+    // The list statement's lines after the account filter, and its bound search.
+    virtual void ListeSorgusu(Query& q) = 0;
+    // Loads the current record of the list into the entry controls.
+    virtual void SatirYukle(Query& list) = 0;
+
+    // Lays the list out again: the empty label or the grid with its columns.
+    void ListeyiYerlestir();
+    void KaydetModu(bool editing);
+    void Uyari(const QString& text, int kind) { UyariGoster(this, text, kind); }
+
+    // Runs a save under the account's lock: `check` runs the window's check
+    // statement (again, now that no other client of the account can save),
+    // `write` writes. A clash on the id is retried; true when written, false
+    // when `check` refused.
+    bool KilitliKaydet(const std::function<bool()>& check, const std::function<void()>& write);
+    static bool IsNameClash(const DbError& e);
+
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void DurumYaz(int active);
+    int CurrentRow() const;
+
+    ListSpec spec_;
+    QWidget* entryPanel_ = nullptr;
+    QTableView* grid_ = nullptr;
+    QLabel* emptyLabel_ = nullptr;
+    EnterChain* chain_ = nullptr;
+};
+
+}  // namespace tavlora

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "forms/masterdata.h"
+
+class QComboBox;
+class QLineEdit;
+
+namespace tavlora {
+
+// Product cards of the account, with unit and VAT rate from the shared code lists.
+class FrmStokKarti : public TMasterDataWindow {
+    Q_OBJECT
+public:
+    explicit FrmStokKarti(QWidget* parent = nullptr);
+
+    QLineEdit* E_Adi;
+    QComboBox* ComboBirim;
+    QComboBox* ComboKdvOran;
+    QLineEdit* E_SonAlisFiyat;
+    QLineEdit* E_SonSatisFiyat;
+    QLineEdit* E_Not;
+
+    void BtnUrunGetirClick() { ListeGetir(); }
+    void BtnKaydetClick();
+    void BtnVazgecClick();
+
+protected:
+    void FormActivate() override;
+    void ListeSorgusu(Query& q) override;
+    void SatirYukle(Query& list) override;
+
+private:
+    void KodListesiDoldur(QComboBox* combo, const QString& list);
+    // The check before saving, on UniSQL: NEWURUNID, URUN_ADIVARMI, URUN_ID.
+    void KontrolSorgusu();
+    void AdHatasi();
+};
+
+}  // namespace tavlora
