@@ -1,5 +1,6 @@
 #include "forms/ufirmaislemleri.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>

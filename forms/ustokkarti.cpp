@@ -1,6 +1,7 @@
 #include "forms/ustokkarti.h"
 
 #include <QComboBox>
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
