@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "forms/ufirmaislemleri.h"
+#include "forms/ustokkarti.h"
 #include "ui/workwindow.h"
 
 namespace tavlora {
@@ -16,8 +18,8 @@ TWorkWindow* FrameOnly(const QString& code, QWidget* parent) {
 // One line per window; each window's own module replaces its frame here.
 const QList<std::pair<QString, Factory>>& Factories() {
     static const QList<std::pair<QString, Factory>> factories{
-        {kFrmFirmaIslemleri, [](QWidget* p) { return FrameOnly(kFrmFirmaIslemleri, p); }},
-        {kFrmStokKarti, [](QWidget* p) { return FrameOnly(kFrmStokKarti, p); }},
+        {kFrmFirmaIslemleri, [](QWidget* p) -> TWorkWindow* { return new FrmFirmaIslemleri(p); }},
+        {kFrmStokKarti, [](QWidget* p) -> TWorkWindow* { return new FrmStokKarti(p); }},
         {kFrmAlisSatisIslemleri, [](QWidget* p) { return FrameOnly(kFrmAlisSatisIslemleri, p); }},
         {kFrmOdemeIslemleri, [](QWidget* p) { return FrameOnly(kFrmOdemeIslemleri, p); }},
         {kFrmAlisSatisTakip, [](QWidget* p) { return FrameOnly(kFrmAlisSatisTakip, p); }},

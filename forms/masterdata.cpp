@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -32,19 +33,21 @@ std::function<void()>& BeforeWriteHook() {
 // Named colours of the original toolkit's text form.
 const QHash<QString, QRgb>& ToolkitColours() {
     static const QHash<QString, QRgb> colours{
-        {"clblack", 0x000000},   {"clmaroon", 0x800000}, {"clgreen", 0x008000},
-        {"clolive", 0x808000},   {"clnavy", 0x000080},   {"clpurple", 0x800080},
-        {"clteal", 0x008080},    {"clgray", 0x808080},   {"clsilver", 0xC0C0C0},
-        {"clred", 0xFF0000},     {"cllime", 0x00FF00},   {"clyellow", 0xFFFF00},
-        {"clblue", 0x0000FF},    {"clfuchsia", 0xFF00FF}, {"claqua", 0x00FFFF},
-        {"clwhite", 0xFFFFFF},   {"clmoneygreen", 0xC0DCC0}, {"clskyblue", 0xA6CAF0},
-        {"clcream", 0xFFFBF0},   {"clmedgray", 0xA0A0A4}, {"clltgray", 0xC0C0C0},
+        {"clblack", 0x000000},  {"clmaroon", 0x800000},     {"clgreen", 0x008000},
+        {"clolive", 0x808000},  {"clnavy", 0x000080},       {"clpurple", 0x800080},
+        {"clteal", 0x008080},   {"clgray", 0x808080},       {"clsilver", 0xC0C0C0},
+        {"clred", 0xFF0000},    {"cllime", 0x00FF00},       {"clyellow", 0xFFFF00},
+        {"clblue", 0x0000FF},   {"clfuchsia", 0xFF00FF},    {"claqua", 0x00FFFF},
+        {"clwhite", 0xFFFFFF},  {"clmoneygreen", 0xC0DCC0}, {"clskyblue", 0xA6CAF0},
+        {"clcream", 0xFFFBF0},  {"clmedgray", 0xA0A0A4},    {"clltgray", 0xC0C0C0},
         {"cldkgray", 0x808080},
     };
     return colours;
 }
 
-QColor FromBgr(quint32 bgr) { return QColor(bgr & 0xff, (bgr >> 8) & 0xff, (bgr >> 16) & 0xff); }
+QColor FromBgr(quint32 bgr) {
+    return QColor(bgr & 0xff, (bgr >> 8) & 0xff, (bgr >> 16) & 0xff);
+}
 
 // Passive rows keep the user's colour with black text, selected or not.
 class PassiveRowDelegate : public QStyledItemDelegate {
@@ -160,6 +163,7 @@ TMasterDataWindow::TMasterDataWindow(const QString& code, ListSpec spec, QWidget
     grid_->setWordWrap(false);
     grid_->setStyleSheet(QStringLiteral("QTableView { background-color: rgb(240, 240, 240); }"));
     grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+    grid_->installEventFilter(this);
     emptyLabel_ = new QLabel(spec_.emptyText, LblBlokBaslik);
     emptyLabel_->setObjectName(spec_.emptyName);
     emptyLabel_->setAlignment(Qt::AlignCenter);
@@ -170,7 +174,8 @@ TMasterDataWindow::TMasterDataWindow(const QString& code, ListSpec spec, QWidget
     int activeColumn = -1;
     for (int i = 0; i < spec_.columns.size(); ++i)
         if (spec_.columns[i].field == QStringLiteral("T_AKTIF")) activeColumn = i;
-    grid_->setItemDelegate(new PassiveRowDelegate(activeColumn, RenkCevir(Oturum.RenkPasif), grid_));
+    grid_->setItemDelegate(
+        new PassiveRowDelegate(activeColumn, RenkCevir(Oturum.RenkPasif), grid_));
 
     Popup = new QMenu(this);
     Popup->setObjectName(spec_.popupName);
@@ -243,6 +248,12 @@ void TMasterDataWindow::resizeEvent(QResizeEvent* event) {
     ListeyiYerlestir();
 }
 
+bool TMasterDataWindow::eventFilter(QObject* watched, QEvent* event) {
+    // The widths follow the grid's own size, which the layout settles after the window's.
+    if (watched == grid_ && event->type() == QEvent::Resize) ListeyiYerlestir();
+    return TWorkWindow::eventFilter(watched, event);
+}
+
 int TMasterDataWindow::CurrentRow() const {
     const Query& q = Data()->UniBosta;
     if (!q.Active() || q.RecordCount() == 0) return -1;
@@ -257,9 +268,13 @@ void TMasterDataWindow::PopupHazirla() {
     P_PasifEt->setEnabled(active);
 }
 
-void TMasterDataWindow::P_AktifEtClick() { DurumYaz(1); }
+void TMasterDataWindow::P_AktifEtClick() {
+    DurumYaz(1);
+}
 
-void TMasterDataWindow::P_PasifEtClick() { DurumYaz(0); }
+void TMasterDataWindow::P_PasifEtClick() {
+    DurumYaz(0);
+}
 
 void TMasterDataWindow::DurumYaz(int active) {
     if (CurrentRow() < 0) return;
@@ -289,8 +304,31 @@ void TMasterDataWindow::KaydetModu(bool editing) {
     BtnKaydet->setText(editing ? QStringLiteral("Güncelle") : QStringLiteral("Kaydet"));
 }
 
-bool TMasterDataWindow::IsNameClash(const DbError& e) {
+namespace {
+bool IsNameClash(const DbError& e) {
     return e.isDuplicateKey() && e.message().contains(QStringLiteral("_ADI"));
+}
+}  // namespace
+
+void TMasterDataWindow::KayitAkisi(const SaveSteps& steps) {
+    Query& check = Data()->UniSQL;
+    auto nameFree = [&] {
+        steps.check();
+        return check.FieldByName(steps.nameCountField).AsInteger() == 0;
+    };
+    if (!nameFree()) return steps.nameTaken();
+    if (steps.confirm && !steps.confirm()) return;
+    const bool insert = E_ID->text().isEmpty();
+    bool written = false;
+    try {
+        written = KilitliKaydet(nameFree, [&] { steps.write(insert); });
+    } catch (const DbError& e) {
+        if (!IsNameClash(e)) throw;
+    }
+    if (!written) return steps.nameTaken();
+    Uyari(steps.name->text() + (insert ? steps.savedSuffix : steps.updatedSuffix), 0);
+    steps.clear();
+    ListeGetir();
 }
 
 bool TMasterDataWindow::KilitliKaydet(const std::function<bool()>& check,

@@ -44,17 +44,17 @@ public:
         QueryModel::Formatter formatter = nullptr;
     };
     struct ListSpec {
-        QString table;        // OS_FIRMA
-        QString idField;      // T_FIRMAID
-        QString nameField;    // T_FIRMA_ADI
-        QString gridName;     // Grid_Firma
-        QString emptyName;    // Lbl_FirmaYok
-        QString emptyText;    // "Firma Bulunamadı."
-        QString groupTitle;   // "Kayıtlı Firmalarınız"
-        QString searchName;   // E_FirmaAra
-        QString searchLabel;  // "Firma Ara : "
-        QString fetchName;    // BtnFirmaGetir
-        QString popupName;    // PopupFirma
+        QString table;              // OS_FIRMA
+        QString idField;            // T_FIRMAID
+        QString nameField;          // T_FIRMA_ADI
+        QString gridName;           // Grid_Firma
+        QString emptyName;          // Lbl_FirmaYok
+        QString emptyText;          // "Firma Bulunamadı."
+        QString groupTitle;         // "Kayıtlı Firmalarınız"
+        QString searchName;         // E_FirmaAra
+        QString searchLabel;        // "Firma Ara : "
+        QString fetchName;          // BtnFirmaGetir
+        QString popupName;          // PopupFirma
         QString activatedSuffix;    // " Firma Aktif Edildi."
         QString deactivatedSuffix;  // " Firma Pasif Edildi."
         QVector<Column> columns;
@@ -104,17 +104,31 @@ protected:
     void KaydetModu(bool editing);
     void Uyari(const QString& text, int kind) { UyariGoster(this, text, kind); }
 
-    // Runs a save under the account's lock: `check` runs the window's check
-    // statement (again, now that no other client of the account can save),
-    // `write` writes. A clash on the id is retried; true when written, false
-    // when `check` refused.
-    bool KilitliKaydet(const std::function<bool()>& check, const std::function<void()>& write);
-    static bool IsNameClash(const DbError& e);
+    // How a window saves; the flow is the pattern's (KayitAkisi).
+    struct SaveSteps {
+        std::function<void()> check;    // runs the check statement on UniSQL
+        QString nameCountField;         // FIRMA_ADIVARMI: others with this name
+        std::function<bool()> confirm;  // a question after the check; false stops
+        std::function<void(bool insert)> write;
+        std::function<void()> nameTaken;  // the name message
+        QString savedSuffix;              // " Firma Bilgisi Kaydedildi."
+        QString updatedSuffix;            // " Firma Bilgisi Güncellendi."
+        std::function<void()> clear;      // BtnVazgecClick
+        QLineEdit* name = nullptr;
+    };
+    // The save after the input checks: name check, question, then the write
+    // under the account's lock, the check run again there (other clients of
+    // the account save one after the other); a clash on the number is retried,
+    // a clash on the name shows the name message. Then the message, clearing
+    // and the list.
+    void KayitAkisi(const SaveSteps& steps);
 
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void DurumYaz(int active);
+    bool KilitliKaydet(const std::function<bool()>& check, const std::function<void()>& write);
     int CurrentRow() const;
 
     ListSpec spec_;

@@ -101,9 +101,9 @@ FrmFirmaIslemleri::FrmFirmaIslemleri(QWidget* parent)
     buttons->addWidget(BtnKaydet);
     grid->addLayout(buttons, 5, 0, 1, 4);
 
-    Chain()->Chain({E_Adi, E_Adres, E_Mail, E_Not, E_Il, E_Ilce, E_VergiNo, E_VergiDaire,
-                    E_Yetkili, E_Tel},
-                   [this] { BtnKaydetClick(); });
+    Chain()->Chain(
+        {E_Adi, E_Adres, E_Mail, E_Not, E_Il, E_Ilce, E_VergiNo, E_VergiDaire, E_Yetkili, E_Tel},
+        [this] { BtnKaydetClick(); });
     connect(E_Tel, &QLineEdit::textChanged, this, [this] { E_TelChange(); });
     connect(BtnKaydet, &QPushButton::clicked, this, [this] { BtnKaydetClick(); });
     connect(BtnVazgec, &QPushButton::clicked, this, [this] { BtnVazgecClick(); });
@@ -113,8 +113,9 @@ FrmFirmaIslemleri::FrmFirmaIslemleri(QWidget* parent)
 
 void FrmFirmaIslemleri::ListeSorgusu(Query& q) {
     q.Add(QStringLiteral(" SELECT "));
-    q.Add(QStringLiteral(" F.T_FIRMAID,F.T_FIRMA_ADI,F.T_YETKILIADI,F.T_TEL,F.T_MAIL,F.T_ADRES,F.T_IL,"
-                         "F.T_ILCE,F.T_VERGIN,F.T_VERGID,F.T_NOT,F.T_AKTIF "));
+    q.Add(QStringLiteral(
+        " F.T_FIRMAID,F.T_FIRMA_ADI,F.T_YETKILIADI,F.T_TEL,F.T_MAIL,F.T_ADRES,F.T_IL,"
+        "F.T_ILCE,F.T_VERGIN,F.T_VERGID,F.T_NOT,F.T_AKTIF "));
     q.Add(QStringLiteral(" FROM OS_FIRMA F  "));
     q.Add(QStringLiteral("  WHERE F.T_HESAPID  = ") + QString::number(Oturum.HesapID));
     if (CheckAktifleriGoster->isChecked()) q.Add(QStringLiteral("   AND F.T_AKTIF = 1 "));
@@ -126,7 +127,9 @@ void FrmFirmaIslemleri::ListeSorgusu(Query& q) {
 }
 
 void FrmFirmaIslemleri::SatirYukle(Query& list) {
-    auto text = [&](const char* field) { return list.FieldByName(QString::fromLatin1(field)).AsString(); };
+    auto text = [&](const char* field) {
+        return list.FieldByName(QString::fromLatin1(field)).AsString();
+    };
     E_ID->setText(text("T_FIRMAID"));
     E_Adi->setText(text("T_FIRMA_ADI"));
     E_Yetkili->setText(text("T_YETKILIADI"));
@@ -155,12 +158,15 @@ void FrmFirmaIslemleri::KontrolSorgusu() {
     q.Close();
     q.Clear();
     q.Add(QStringLiteral(" SELECT "));
-    q.Add(QStringLiteral(" NVL((SELECT MAX(F.T_FIRMAID)+1 FROM OS_FIRMA F WHERE F.T_HESAPID = "
-                         "H.T_HESAPID),1) NEWFIRMAID, "));
-    q.Add(QStringLiteral(" (SELECT COUNT(FF.T_FIRMAID) FROM OS_FIRMA FF WHERE FF.T_HESAPID = "
-                         "H.T_HESAPID AND FF.T_FIRMAID <> :ID AND FF.T_FIRMA_ADI =:ADI ) FIRMA_ADIVARMI, "));
-    q.Add(QStringLiteral(" (SELECT MAX(K.T_FIRMA_ADI) FROM OS_FIRMA K WHERE K.T_HESAPID = H.T_HESAPID "
-                         "AND K.T_FIRMAID <> :ID AND K.T_TEL IS NOT NULL AND K.T_TEL = :TEL) TELNO_VARMI "));
+    q.Add(
+        QStringLiteral(" NVL((SELECT MAX(F.T_FIRMAID)+1 FROM OS_FIRMA F WHERE F.T_HESAPID = "
+                       "H.T_HESAPID),1) NEWFIRMAID, "));
+    q.Add(QStringLiteral(
+        " (SELECT COUNT(FF.T_FIRMAID) FROM OS_FIRMA FF WHERE FF.T_HESAPID = "
+        "H.T_HESAPID AND FF.T_FIRMAID <> :ID AND FF.T_FIRMA_ADI =:ADI ) FIRMA_ADIVARMI, "));
+    q.Add(QStringLiteral(
+        " (SELECT MAX(K.T_FIRMA_ADI) FROM OS_FIRMA K WHERE K.T_HESAPID = H.T_HESAPID "
+        "AND K.T_FIRMAID <> :ID AND K.T_TEL IS NOT NULL AND K.T_TEL = :TEL) TELNO_VARMI "));
     q.Add(QStringLiteral(" FROM OS_HESAP H "));
     q.Add(QStringLiteral(" WHERE H.T_HESAPID  = ") + QString::number(Oturum.HesapID));
     q.Bind(QStringLiteral("ID"), E_ID->text());
@@ -180,75 +186,68 @@ void FrmFirmaIslemleri::BtnKaydetClick() {
         E_Adi->setFocus();
         return;
     }
-    KontrolSorgusu();
-    Query& check = Data()->UniSQL;
-    if (check.FieldByName(QStringLiteral("FIRMA_ADIVARMI")).AsInteger() > 0) return AdHatasi();
-    const QString samePhone = check.FieldByName(QStringLiteral("TELNO_VARMI")).AsString();
-    if (!samePhone.isEmpty() &&
-        !AskYesNo(this, QStringLiteral("Mükerrer kayıt olabilir."),
-                  QStringLiteral("Telefon Numarası Daha Önceden ") + samePhone +
-                      QStringLiteral(" Firmaya Kaydedilmiş. Yinede Devam Edilsin mi? ")))
-        return;
+    SaveSteps steps;
+    steps.check = [this] { KontrolSorgusu(); };
+    steps.nameCountField = QStringLiteral("FIRMA_ADIVARMI");
+    steps.confirm = [this] {
+        const QString samePhone =
+            Data()->UniSQL.FieldByName(QStringLiteral("TELNO_VARMI")).AsString();
+        return samePhone.isEmpty() ||
+               AskYesNo(this, QStringLiteral("Mükerrer kayıt olabilir."),
+                        QStringLiteral("Telefon Numarası Daha Önceden ") + samePhone +
+                            QStringLiteral(" Firmaya Kaydedilmiş. Yinede Devam Edilsin mi? "));
+    };
+    steps.write = [this](bool insert) { Yaz(insert); };
+    steps.nameTaken = [this] { AdHatasi(); };
+    steps.savedSuffix = QStringLiteral(" Firma Bilgisi Kaydedildi.");
+    steps.updatedSuffix = QStringLiteral(" Firma Bilgisi Güncellendi.");
+    steps.clear = [this] { BtnVazgecClick(); };
+    steps.name = E_Adi;
+    KayitAkisi(steps);
+}
 
-    const bool insert = E_ID->text().isEmpty();
-    bool written = false;
-    try {
-        written = KilitliKaydet(
-            [&] {
-                KontrolSorgusu();
-                return check.FieldByName(QStringLiteral("FIRMA_ADIVARMI")).AsInteger() == 0;
-            },
-            [&] {
-                Query& g = Data()->UniGonder;
-                g.Close();
-                g.Clear();
-                if (insert) {
-                    g.Add(QStringLiteral(" INSERT INTO OS_FIRMA (T_HESAPID,T_FIRMAID,T_FIRMA_ADI,T_ADRES,"
-                                         "T_MAIL,T_IL,T_ILCE,T_YETKILIADI,T_TEL,T_VERGIN,T_VERGID,T_NOT,"
-                                         "T_CREATEUSER) "));
-                    g.Add(QStringLiteral("values(:HESAPID,:FIRMAID,:ADI,:ADRES,:MAIL,:IL,:ILCE,:YETKILI,"
-                                         ":TEL,:VERNO,:VERDA,:NOTT,:CUSER )"));
-                    g.Bind(QStringLiteral("HESAPID"), Oturum.HesapID);
-                    g.Bind(QStringLiteral("FIRMAID"),
-                           check.FieldByName(QStringLiteral("NEWFIRMAID")).AsInteger());
-                    g.Bind(QStringLiteral("CUSER"), Oturum.KullaniciID);
-                } else {
-                    g.Add(QStringLiteral("UPDATE OS_FIRMA SET T_FIRMA_ADI  = :ADI"));
-                    g.Add(QStringLiteral(" ,T_ADRES  = :ADRES"));
-                    g.Add(QStringLiteral(" ,T_MAIL  = :MAIL"));
-                    g.Add(QStringLiteral(" ,T_IL  = :IL"));
-                    g.Add(QStringLiteral(" ,T_ILCE  = :ILCE"));
-                    g.Add(QStringLiteral(" ,T_YETKILIADI  = :YETKILI"));
-                    g.Add(QStringLiteral(" ,T_TEL  = :TEL"));
-                    g.Add(QStringLiteral(" ,T_VERGIN  = :VERNO"));
-                    g.Add(QStringLiteral(" ,T_VERGID  = :VERDA"));
-                    g.Add(QStringLiteral(" ,T_NOT  = :NOTT"));
-                    g.Add(QStringLiteral(" WHERE T_HESAPID ='") + QString::number(Oturum.HesapID) +
-                          QStringLiteral("'"));
-                    g.Add(QStringLiteral(" AND T_FIRMAID =:ID"));
-                    g.Bind(QStringLiteral("ID"), E_ID->text());
-                }
-                g.Bind(QStringLiteral("ADI"), E_Adi->text());
-                g.Bind(QStringLiteral("ADRES"), E_Adres->text());
-                g.Bind(QStringLiteral("MAIL"), E_Mail->text());
-                g.Bind(QStringLiteral("IL"), E_Il->text());
-                g.Bind(QStringLiteral("ILCE"), E_Ilce->text());
-                g.Bind(QStringLiteral("YETKILI"), E_Yetkili->text());
-                g.Bind(QStringLiteral("TEL"), E_Tel->text());
-                g.Bind(QStringLiteral("VERNO"), E_VergiNo->text());
-                g.Bind(QStringLiteral("VERDA"), E_VergiDaire->text());
-                g.Bind(QStringLiteral("NOTT"), E_Not->text());
-                g.Execute();
-            });
-    } catch (const DbError& e) {
-        if (!IsNameClash(e)) throw;
+void FrmFirmaIslemleri::Yaz(bool insert) {
+    Query& g = Data()->UniGonder;
+    g.Close();
+    g.Clear();
+    if (insert) {
+        g.Add(QStringLiteral(
+            " INSERT INTO OS_FIRMA (T_HESAPID,T_FIRMAID,T_FIRMA_ADI,T_ADRES,T_MAIL,T_IL,"
+            "T_ILCE,T_YETKILIADI,T_TEL,T_VERGIN,T_VERGID,T_NOT,T_CREATEUSER) "));
+        g.Add(QStringLiteral(
+            "values(:HESAPID,:FIRMAID,:ADI,:ADRES,:MAIL,:IL,:ILCE,:YETKILI,:TEL,:VERNO,"
+            ":VERDA,:NOTT,:CUSER )"));
+        g.Bind(QStringLiteral("HESAPID"), Oturum.HesapID);
+        g.Bind(QStringLiteral("FIRMAID"),
+               Data()->UniSQL.FieldByName(QStringLiteral("NEWFIRMAID")).AsInteger());
+        g.Bind(QStringLiteral("CUSER"), Oturum.KullaniciID);
+    } else {
+        g.Add(QStringLiteral("UPDATE OS_FIRMA SET T_FIRMA_ADI  = :ADI"));
+        g.Add(QStringLiteral(" ,T_ADRES  = :ADRES"));
+        g.Add(QStringLiteral(" ,T_MAIL  = :MAIL"));
+        g.Add(QStringLiteral(" ,T_IL  = :IL"));
+        g.Add(QStringLiteral(" ,T_ILCE  = :ILCE"));
+        g.Add(QStringLiteral(" ,T_YETKILIADI  = :YETKILI"));
+        g.Add(QStringLiteral(" ,T_TEL  = :TEL"));
+        g.Add(QStringLiteral(" ,T_VERGIN  = :VERNO"));
+        g.Add(QStringLiteral(" ,T_VERGID  = :VERDA"));
+        g.Add(QStringLiteral(" ,T_NOT  = :NOTT"));
+        g.Add(QStringLiteral(" WHERE T_HESAPID ='") + QString::number(Oturum.HesapID) +
+              QStringLiteral("'"));
+        g.Add(QStringLiteral(" AND T_FIRMAID =:ID"));
+        g.Bind(QStringLiteral("ID"), E_ID->text());
     }
-    if (!written) return AdHatasi();
-    Uyari(E_Adi->text() + (insert ? QStringLiteral(" Firma Bilgisi Kaydedildi.")
-                                  : QStringLiteral(" Firma Bilgisi Güncellendi.")),
-          0);
-    BtnVazgecClick();
-    BtnFirmaGetirClick();
+    g.Bind(QStringLiteral("ADI"), E_Adi->text());
+    g.Bind(QStringLiteral("ADRES"), E_Adres->text());
+    g.Bind(QStringLiteral("MAIL"), E_Mail->text());
+    g.Bind(QStringLiteral("IL"), E_Il->text());
+    g.Bind(QStringLiteral("ILCE"), E_Ilce->text());
+    g.Bind(QStringLiteral("YETKILI"), E_Yetkili->text());
+    g.Bind(QStringLiteral("TEL"), E_Tel->text());
+    g.Bind(QStringLiteral("VERNO"), E_VergiNo->text());
+    g.Bind(QStringLiteral("VERDA"), E_VergiDaire->text());
+    g.Bind(QStringLiteral("NOTT"), E_Not->text());
+    g.Execute();
 }
 
 void FrmFirmaIslemleri::BtnVazgecClick() {

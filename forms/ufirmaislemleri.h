@@ -46,6 +46,8 @@ private:
     // The check before saving, on UniSQL: NEWFIRMAID, FIRMA_ADIVARMI, TELNO_VARMI.
     void KontrolSorgusu();
     void AdHatasi();
+    // The insert or the update of the entry fields, on UniGonder.
+    void Yaz(bool insert);
 };
 
 }  // namespace tavlora

@@ -1,7 +1,7 @@
 #include "forms/ustokkarti.h"
 
-#include <QComboBox>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,8 +36,10 @@ TMasterDataWindow::ListSpec UrunListesi() {
         {QStringLiteral("T_URUN_ADI"), QStringLiteral("Ürün Adı"), Qt::AlignLeft, 300},
         {QStringLiteral("BIRIMI"), QStringLiteral("Birimi"), Qt::AlignLeft, 100},
         {QStringLiteral("T_KDVORAN"), QStringLiteral("Kdv Oran"), Qt::AlignHCenter, 80},
-        {QStringLiteral("T_SON_ALIS"), QStringLiteral("Son Alış Fiyat"), Qt::AlignRight, 120, ParaHucre},
-        {QStringLiteral("T_SON_SATIS"), QStringLiteral("Son Satış Fiyat"), Qt::AlignRight, 120, ParaHucre},
+        {QStringLiteral("T_SON_ALIS"), QStringLiteral("Son Alış Fiyat"), Qt::AlignRight, 120,
+         ParaHucre},
+        {QStringLiteral("T_SON_SATIS"), QStringLiteral("Son Satış Fiyat"), Qt::AlignRight, 120,
+         ParaHucre},
         {QStringLiteral("T_NOT"), QStringLiteral("Not"), Qt::AlignLeft, 230},
         {QStringLiteral("T_AKTIF"), {}},
     };
@@ -50,7 +52,8 @@ FrmStokKarti::FrmStokKarti(QWidget* parent)
     : TMasterDataWindow(QStringLiteral("FrmStokKarti"), UrunListesi(), parent) {
     auto* grid = new QGridLayout(EntryPanel());
     grid->setContentsMargins(0, 0, 0, 0);
-    auto place = [&](QWidget* control, const char* name, const QString& label, int row, int column) {
+    auto place = [&](QWidget* control, const char* name, const QString& label, int row,
+                     int column) {
         control->setObjectName(QString::fromLatin1(name));
         auto* l = new QLabel(label, EntryPanel());
         l->setBuddy(control);
@@ -100,7 +103,8 @@ void FrmStokKarti::KodListesiDoldur(QComboBox* combo, const QString& list) {
     q.Add(QStringLiteral("  "));
     q.Open();
     combo->clear();
-    for (q.First(); !q.Eof(); q.Next()) combo->addItem(q.FieldByName(QStringLiteral("T_KODADI")).AsString());
+    for (q.First(); !q.Eof(); q.Next())
+        combo->addItem(q.FieldByName(QStringLiteral("T_KODADI")).AsString());
     combo->setCurrentIndex(-1);
 }
 
@@ -111,11 +115,13 @@ void FrmStokKarti::FormActivate() {
 
 void FrmStokKarti::ListeSorgusu(Query& q) {
     q.Add(QStringLiteral(" SELECT "));
-    q.Add(QStringLiteral("  U.T_URUNID,U.T_URUN_ADI,B.T_KODADI BIRIMI,U.T_KDVORAN,NVL(U.T_SON_ALIS,0)T_SON_ALIS "
-                         ",NVL(U.T_SON_SATIS,0)T_SON_SATIS,U.T_NOT,U.T_AKTIF "));
+    q.Add(QStringLiteral(
+        "  U.T_URUNID,U.T_URUN_ADI,B.T_KODADI BIRIMI,U.T_KDVORAN,NVL(U.T_SON_ALIS,0)T_SON_ALIS "
+        ",NVL(U.T_SON_SATIS,0)T_SON_SATIS,U.T_NOT,U.T_AKTIF "));
     q.Add(QStringLiteral("   FROM OS_URUN U   "));
-    q.Add(QStringLiteral("   LEFT JOIN OS_GENELKOD B ON B.T_HESAPID = '-7' AND B.T_EKRAN = 'STOKBIRIM' AND "
-                         "U.T_BIRIMI = B.T_KOD "));
+    q.Add(QStringLiteral(
+        "   LEFT JOIN OS_GENELKOD B ON B.T_HESAPID = '-7' AND B.T_EKRAN = 'STOKBIRIM' AND "
+        "U.T_BIRIMI = B.T_KOD "));
     q.Add(QStringLiteral("  WHERE U.T_HESAPID  = ") + QString::number(Oturum.HesapID));
     if (CheckAktifleriGoster->isChecked()) q.Add(QStringLiteral("   AND U.T_AKTIF = 1 "));
     if (!E_Ara->text().isEmpty()) {
@@ -128,12 +134,16 @@ void FrmStokKarti::ListeSorgusu(Query& q) {
 void FrmStokKarti::SatirYukle(Query& list) {
     E_ID->setText(list.FieldByName(QStringLiteral("T_URUNID")).AsString());
     E_Adi->setText(list.FieldByName(QStringLiteral("T_URUN_ADI")).AsString());
-    ComboBirim->setCurrentIndex(ComboBirim->findText(list.FieldByName(QStringLiteral("BIRIMI")).AsString(),
-                                                     Qt::MatchExactly | Qt::MatchCaseSensitive));
-    ComboKdvOran->setCurrentIndex(ComboKdvOran->findText(
-        list.FieldByName(QStringLiteral("T_KDVORAN")).AsString(), Qt::MatchExactly | Qt::MatchCaseSensitive));
-    E_SonAlisFiyat->setText(TutarYaz(TutarOku(list.FieldByName(QStringLiteral("T_SON_ALIS")).AsString())));
-    E_SonSatisFiyat->setText(TutarYaz(TutarOku(list.FieldByName(QStringLiteral("T_SON_SATIS")).AsString())));
+    ComboBirim->setCurrentIndex(
+        ComboBirim->findText(list.FieldByName(QStringLiteral("BIRIMI")).AsString(),
+                             Qt::MatchExactly | Qt::MatchCaseSensitive));
+    ComboKdvOran->setCurrentIndex(
+        ComboKdvOran->findText(list.FieldByName(QStringLiteral("T_KDVORAN")).AsString(),
+                               Qt::MatchExactly | Qt::MatchCaseSensitive));
+    E_SonAlisFiyat->setText(
+        TutarYaz(TutarOku(list.FieldByName(QStringLiteral("T_SON_ALIS")).AsString())));
+    E_SonSatisFiyat->setText(
+        TutarYaz(TutarOku(list.FieldByName(QStringLiteral("T_SON_SATIS")).AsString())));
     E_Not->setText(list.FieldByName(QStringLiteral("T_NOT")).AsString());
     E_Adi->setEnabled(false);
     KaydetModu(true);
@@ -144,12 +154,15 @@ void FrmStokKarti::KontrolSorgusu() {
     q.Close();
     q.Clear();
     q.Add(QStringLiteral(" SELECT "));
-    q.Add(QStringLiteral(" NVL((SELECT MAX(F.T_URUNID)+1 FROM OS_URUN F WHERE F.T_HESAPID = H.T_HESAPID),1) "
-                         "NEWURUNID, "));
-    q.Add(QStringLiteral(" (SELECT COUNT(FF.T_URUNID) FROM OS_URUN FF WHERE FF.T_HESAPID = H.T_HESAPID AND "
-                         "FF.T_URUNID <> :ID AND FF.T_URUN_ADI =:ADI ) URUN_ADIVARMI, "));
-    q.Add(QStringLiteral(" (SELECT B.T_KOD FROM OS_GENELKOD B WHERE B.T_HESAPID = '-7' AND B.T_EKRAN = "
-                         "'STOKBIRIM' AND B.T_KODADI =:BIRIM ) URUN_ID "));
+    q.Add(QStringLiteral(
+        " NVL((SELECT MAX(F.T_URUNID)+1 FROM OS_URUN F WHERE F.T_HESAPID = H.T_HESAPID),1) "
+        "NEWURUNID, "));
+    q.Add(QStringLiteral(
+        " (SELECT COUNT(FF.T_URUNID) FROM OS_URUN FF WHERE FF.T_HESAPID = H.T_HESAPID AND "
+        "FF.T_URUNID <> :ID AND FF.T_URUN_ADI =:ADI ) URUN_ADIVARMI, "));
+    q.Add(QStringLiteral(
+        " (SELECT B.T_KOD FROM OS_GENELKOD B WHERE B.T_HESAPID = '-7' AND B.T_EKRAN = "
+        "'STOKBIRIM' AND B.T_KODADI =:BIRIM ) URUN_ID "));
     q.Add(QStringLiteral(" FROM OS_HESAP H "));
     q.Add(QStringLiteral(" WHERE H.T_HESAPID  = ") + QString::number(Oturum.HesapID));
     q.Bind(QStringLiteral("ID"), E_ID->text());
@@ -183,54 +196,47 @@ void FrmStokKarti::BtnKaydetClick() {
         ComboKdvOran->setFocus();
         return;
     }
-    KontrolSorgusu();
-    Query& check = Data()->UniSQL;
-    if (check.FieldByName(QStringLiteral("URUN_ADIVARMI")).AsInteger() > 0) return AdHatasi();
+    SaveSteps steps;
+    steps.check = [this] { KontrolSorgusu(); };
+    steps.nameCountField = QStringLiteral("URUN_ADIVARMI");
+    steps.write = [this](bool insert) { Yaz(insert); };
+    steps.nameTaken = [this] { AdHatasi(); };
+    steps.savedSuffix = QStringLiteral(" Ürün Bilgisi Kaydedildi.");
+    steps.updatedSuffix = QStringLiteral(" Ürün Bilgisi Güncellendi.");
+    steps.clear = [this] { BtnVazgecClick(); };
+    steps.name = E_Adi;
+    KayitAkisi(steps);
+}
 
-    const bool insert = E_ID->text().isEmpty();
-    bool written = false;
-    try {
-        written = KilitliKaydet(
-            [&] {
-                KontrolSorgusu();
-                return check.FieldByName(QStringLiteral("URUN_ADIVARMI")).AsInteger() == 0;
-            },
-            [&] {
-                Query& g = Data()->UniGonder;
-                g.Close();
-                g.Clear();
-                if (insert) {
-                    g.Add(QStringLiteral(" INSERT INTO OS_URUN (T_HESAPID,T_URUNID,T_URUN_ADI,T_BIRIMI,"
-                                         "T_KDVORAN,T_NOT,T_CREATEUSER) "));
-                    g.Add(QStringLiteral("values(:HESAPID,:URUNID,:ADI,:BIRIMI,:KDV,:NOTT,:CUSER )"));
-                    g.Bind(QStringLiteral("HESAPID"), Oturum.HesapID);
-                    g.Bind(QStringLiteral("URUNID"), check.FieldByName(QStringLiteral("NEWURUNID")).AsInteger());
-                    g.Bind(QStringLiteral("CUSER"), Oturum.KullaniciID);
-                } else {
-                    g.Add(QStringLiteral("UPDATE OS_URUN SET T_URUN_ADI  = :ADI"));
-                    g.Add(QStringLiteral(" ,T_BIRIMI  = :BIRIMI"));
-                    g.Add(QStringLiteral(" ,T_KDVORAN  = :KDV"));
-                    g.Add(QStringLiteral(" ,T_NOT  = :NOTT"));
-                    g.Add(QStringLiteral(" WHERE T_HESAPID ='") + QString::number(Oturum.HesapID) +
-                          QStringLiteral("'"));
-                    g.Add(QStringLiteral(" AND T_URUNID =:ID"));
-                    g.Bind(QStringLiteral("ID"), E_ID->text());
-                }
-                g.Bind(QStringLiteral("ADI"), E_Adi->text());
-                g.Bind(QStringLiteral("BIRIMI"), check.FieldByName(QStringLiteral("URUN_ID")).AsInteger());
-                g.Bind(QStringLiteral("KDV"), ComboKdvOran->currentText());
-                g.Bind(QStringLiteral("NOTT"), E_Not->text());
-                g.Execute();
-            });
-    } catch (const DbError& e) {
-        if (!IsNameClash(e)) throw;
+void FrmStokKarti::Yaz(bool insert) {
+    const Query& check = Data()->UniSQL;
+    Query& g = Data()->UniGonder;
+    g.Close();
+    g.Clear();
+    if (insert) {
+        g.Add(QStringLiteral(
+            " INSERT INTO OS_URUN (T_HESAPID,T_URUNID,T_URUN_ADI,T_BIRIMI,T_KDVORAN,T_NOT,"
+            "T_CREATEUSER) "));
+        g.Add(QStringLiteral("values(:HESAPID,:URUNID,:ADI,:BIRIMI,:KDV,:NOTT,:CUSER )"));
+        g.Bind(QStringLiteral("HESAPID"), Oturum.HesapID);
+        g.Bind(QStringLiteral("URUNID"),
+               check.FieldByName(QStringLiteral("NEWURUNID")).AsInteger());
+        g.Bind(QStringLiteral("CUSER"), Oturum.KullaniciID);
+    } else {
+        g.Add(QStringLiteral("UPDATE OS_URUN SET T_URUN_ADI  = :ADI"));
+        g.Add(QStringLiteral(" ,T_BIRIMI  = :BIRIMI"));
+        g.Add(QStringLiteral(" ,T_KDVORAN  = :KDV"));
+        g.Add(QStringLiteral(" ,T_NOT  = :NOTT"));
+        g.Add(QStringLiteral(" WHERE T_HESAPID ='") + QString::number(Oturum.HesapID) +
+              QStringLiteral("'"));
+        g.Add(QStringLiteral(" AND T_URUNID =:ID"));
+        g.Bind(QStringLiteral("ID"), E_ID->text());
     }
-    if (!written) return AdHatasi();
-    Uyari(E_Adi->text() + (insert ? QStringLiteral(" Ürün Bilgisi Kaydedildi.")
-                                  : QStringLiteral(" Ürün Bilgisi Güncellendi.")),
-          0);
-    BtnVazgecClick();
-    BtnUrunGetirClick();
+    g.Bind(QStringLiteral("ADI"), E_Adi->text());
+    g.Bind(QStringLiteral("BIRIMI"), check.FieldByName(QStringLiteral("URUN_ID")).AsInteger());
+    g.Bind(QStringLiteral("KDV"), ComboKdvOran->currentText());
+    g.Bind(QStringLiteral("NOTT"), E_Not->text());
+    g.Execute();
 }
 
 void FrmStokKarti::BtnVazgecClick() {

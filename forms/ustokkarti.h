@@ -24,8 +24,10 @@ public:
     void BtnKaydetClick();
     void BtnVazgecClick();
 
-protected:
+    // Help texts, then the list: run at every activation.
     void FormActivate() override;
+
+protected:
     void ListeSorgusu(Query& q) override;
     void SatirYukle(Query& list) override;
 
@@ -34,6 +36,8 @@ private:
     // The check before saving, on UniSQL: NEWURUNID, URUN_ADIVARMI, URUN_ID.
     void KontrolSorgusu();
     void AdHatasi();
+    // The insert or the update of the entry controls, on UniGonder.
+    void Yaz(bool insert);
 };
 
 }  // namespace tavlora

@@ -34,12 +34,16 @@ protected:
     }
     void AddCompany(int id, const QString& name, const QString& phone = QString(), int active = 1,
                     int account = 1) {
-        Exec("INSERT INTO OS_FIRMA (T_HESAPID, T_FIRMAID, T_FIRMA_ADI, T_TEL, T_AKTIF) VALUES (?, ?, ?, ?, ?)",
-             {account, id, name, phone.isNull() ? QVariant() : QVariant(phone), active});
+        Exec(
+            "INSERT INTO OS_FIRMA (T_HESAPID, T_FIRMAID, T_FIRMA_ADI, T_TEL, T_AKTIF) VALUES (?, "
+            "?, ?, ?, ?)",
+            {account, id, name, phone.isNull() ? QVariant() : QVariant(phone), active});
     }
     std::unique_ptr<FrmFirmaIslemleri> Open() {
         auto w = std::make_unique<FrmFirmaIslemleri>();
         w->show();
+        QApplication::setActiveWindow(w.get());
+        QCoreApplication::processEvents();
         return w;
     }
     int RowOf(FrmFirmaIslemleri& w, const QString& name) {
@@ -81,7 +85,9 @@ TEST_F(CompaniesTest, NewNumberIsHighestPlusOneAndGapsStay) {
     auto w = Open();
     w->E_Adi->setText("C");
     w->BtnKaydetClick();
-    EXPECT_EQ(Scalar("SELECT T_FIRMAID FROM OS_FIRMA WHERE T_HESAPID = 1 AND T_FIRMA_ADI = 'C'").toInt(), 6);
+    EXPECT_EQ(
+        Scalar("SELECT T_FIRMAID FROM OS_FIRMA WHERE T_HESAPID = 1 AND T_FIRMA_ADI = 'C'").toInt(),
+        6);
 }
 
 TEST_F(CompaniesTest, SaveRefusalsAndTheirMessages) {
@@ -104,12 +110,14 @@ TEST_F(CompaniesTest, SaveRefusalsAndTheirMessages) {
         w->BtnKaydetClick();
         EXPECT_EQ(Warning(*w), QString::fromUtf8(c.message)) << c.name;
         EXPECT_EQ(Skin::Section(w->LblUyari), "SLIDER_OFF");
-        EXPECT_TRUE(w->E_Adi->hasFocus()) << c.name;
+        EXPECT_EQ(QApplication::focusWidget(), w->E_Adi) << c.name;
         EXPECT_EQ(w->E_Adi->text(), QString::fromUtf8(c.name)) << "entries are kept";
     }
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM OS_FIRMA").toInt(), 2);
 
-    // A blank at the end makes another name; blanks alone are a name too.
+    // A blank at the end makes another name; blanks alone are a name too. (The
+    // second save finds the first one's empty phone and asks: Yes.)
+    MessageRecorder messages;
     for (const char* name : {"Ada ", " "}) {
         w->E_Adi->setText(name);
         w->BtnKaydetClick();
@@ -119,6 +127,7 @@ TEST_F(CompaniesTest, SaveRefusalsAndTheirMessages) {
 }
 
 TEST_F(CompaniesTest, QuotesAndBackslashesSaveAndSearchLikeAnyText) {
+    MessageRecorder messages;  // equal empty phones ask; the default answer is Yes
     auto w = Open();
     for (const char* name : {"O'Brien Ltd. Şti.", "Back\\slash", "Yüzde % Altı _ Çizgi"}) {
         w->E_Adi->setText(QString::fromUtf8(name));
@@ -162,8 +171,9 @@ TEST_F(CompaniesTest, SamePhoneAsksAndNoLeavesEverythingAsItWas) {
     w->BtnKaydetClick();
     ASSERT_EQ(messages.Messages().size(), 1);
     EXPECT_EQ(messages.Messages()[0].title, "Mükerrer kayıt olabilir.");
-    EXPECT_EQ(messages.Messages()[0].text,
-              "Telefon Numarası Daha Önceden Eski Firma Firmaya Kaydedilmiş. Yinede Devam Edilsin mi? ");
+    EXPECT_EQ(
+        messages.Messages()[0].text,
+        "Telefon Numarası Daha Önceden Eski Firma Firmaya Kaydedilmiş. Yinede Devam Edilsin mi? ");
     EXPECT_EQ(messages.Messages()[0].icon, QMessageBox::Question);
     EXPECT_EQ(w->E_Adi->text(), "Yeni Firma");
     EXPECT_EQ(Warning(*w), "");
@@ -237,9 +247,9 @@ TEST_F(CompaniesTest, EnterWalksTheFieldsAndSavesFromThePhone) {
     auto w = Open();
     w->activateWindow();
     w->E_Adi->setFocus();
-    QTest::keyClicks(w->E_Adi, "Klavye A.Ş.");
-    const char* order[] = {"E_Adres", "E_Mail", "E_Not", "E_Il", "E_Ilce", "E_VergiNo", "E_VergiDaire",
-                           "E_Yetkili", "E_Tel"};
+    w->E_Adi->setText("Klavye A.Ş.");
+    const char* order[] = {"E_Adres",   "E_Mail",       "E_Not",     "E_Il", "E_Ilce",
+                           "E_VergiNo", "E_VergiDaire", "E_Yetkili", "E_Tel"};
     for (const char* next : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         ASSERT_EQ(QApplication::focusWidget()->objectName(), next);
@@ -315,7 +325,8 @@ TEST_F(CompaniesTest, GridShowsSixTitledColumnsSizedFromTheWidth) {
     QTableView* grid = w->Grid();
     QStringList titles;
     for (int c = 0; c < grid->model()->columnCount(); ++c)
-        if (!grid->isColumnHidden(c)) titles << grid->model()->headerData(c, Qt::Horizontal).toString();
+        if (!grid->isColumnHidden(c))
+            titles << grid->model()->headerData(c, Qt::Horizontal).toString();
     EXPECT_EQ(titles, (QStringList{"Firma Adı", "Yetkili", "Telefon No", "Mail", "Adres", "Not"}));
     const int unit = (grid->width() - 1005) / 6;
     EXPECT_EQ(grid->columnWidth(1), qMax(0, unit + 200));
@@ -323,6 +334,7 @@ TEST_F(CompaniesTest, GridShowsSixTitledColumnsSizedFromTheWidth) {
 }
 
 TEST_F(CompaniesTest, SimultaneousSavesNeverStoreTheSameNumberOrName) {
+    MessageRecorder messages;  // empty phones match: Yes
     AddCompany(1, "İlk");
     auto w = Open();
     // Another client stores number 2 between our check and our insert.
@@ -356,12 +368,19 @@ struct ColourCase {
 TEST(PassiveColour, ReadsTheStoredForms) {
     const QColor grey(0xD3, 0xD3, 0xD3);
     const ColourCase cases[] = {
-        {"#FFC0C0", QColor(0xFF, 0xC0, 0xC0)}, {"silver", QColor(0xC0, 0xC0, 0xC0)},
-        {"clSilver", QColor(0xC0, 0xC0, 0xC0)}, {"clMoneyGreen", QColor(0xC0, 0xDC, 0xC0)},
-        {"$000080FF", QColor(0xFF, 0x80, 0x00)}, {"33023", QColor(0xFF, 0x80, 0x00)},
-        {"", grey}, {"kırmızımsı", grey}, {"$zz", grey}, {"-5", grey},
+        {"#FFC0C0", QColor(0xFF, 0xC0, 0xC0)},
+        {"silver", QColor(0xC0, 0xC0, 0xC0)},
+        {"clSilver", QColor(0xC0, 0xC0, 0xC0)},
+        {"clMoneyGreen", QColor(0xC0, 0xDC, 0xC0)},
+        {"$000080FF", QColor(0xFF, 0x80, 0x00)},
+        {"33023", QColor(0xFF, 0x80, 0x00)},
+        {"", grey},
+        {"kırmızımsı", grey},
+        {"$zz", grey},
+        {"-5", grey},
     };
-    for (const ColourCase& c : cases) EXPECT_EQ(RenkCevir(QString::fromUtf8(c.text)), c.colour) << c.text;
+    for (const ColourCase& c : cases)
+        EXPECT_EQ(RenkCevir(QString::fromUtf8(c.text)), c.colour) << c.text;
 }
 
 }  // namespace

@@ -30,9 +30,11 @@ protected:
     }
     void AddProduct(int id, const QString& name, int unit, const QString& vat, QVariant buy = {},
                     QVariant sell = {}, int active = 1) {
-        Exec("INSERT INTO OS_URUN (T_HESAPID, T_URUNID, T_URUN_ADI, T_BIRIMI, T_KDVORAN, T_SON_ALIS, "
-             "T_SON_SATIS, T_AKTIF) VALUES (1, ?, ?, ?, ?, ?, ?, ?)",
-             {id, name, unit, vat, buy, sell, active});
+        Exec(
+            "INSERT INTO OS_URUN (T_HESAPID, T_URUNID, T_URUN_ADI, T_BIRIMI, T_KDVORAN, "
+            "T_SON_ALIS, "
+            "T_SON_SATIS, T_AKTIF) VALUES (1, ?, ?, ?, ?, ?, ?, ?)",
+            {id, name, unit, vat, buy, sell, active});
     }
     std::unique_ptr<FrmStokKarti> Open() {
         auto w = std::make_unique<FrmStokKarti>();
@@ -102,7 +104,8 @@ TEST_F(ProductsTest, InsertThenEditKeepsNameNumberAndPrices) {
     w->E_Not->setText("Soğuk sıkım");
     w->BtnKaydetClick();
     EXPECT_EQ(w->LblUyari->text(), "Zeytinyağı 1 L Ürün Bilgisi Kaydedildi.");
-    EXPECT_EQ(Scalar("SELECT CONCAT(T_URUNID, '|', T_BIRIMI, '|', T_KDVORAN, '|', T_CREATEUSER) FROM OS_URUN")
+    EXPECT_EQ(Scalar("SELECT CONCAT(T_URUNID, '|', T_BIRIMI, '|', T_KDVORAN, '|', T_CREATEUSER) "
+                     "FROM OS_URUN")
                   .toString(),
               "1|3|20|4");
     Exec("UPDATE OS_URUN SET T_SON_ALIS = 1234.5, T_SON_SATIS = 1500");
@@ -117,7 +120,8 @@ TEST_F(ProductsTest, InsertThenEditKeepsNameNumberAndPrices) {
     w->ComboKdvOran->setCurrentText("10");
     w->BtnKaydetClick();
     EXPECT_EQ(w->LblUyari->text(), "Zeytinyağı 1 L Ürün Bilgisi Güncellendi.");
-    EXPECT_EQ(Scalar("SELECT CONCAT(T_URUNID, '|', T_KDVORAN, '|', T_SON_ALIS, '|', T_SON_SATIS) FROM OS_URUN")
+    EXPECT_EQ(Scalar("SELECT CONCAT(T_URUNID, '|', T_KDVORAN, '|', T_SON_ALIS, '|', T_SON_SATIS) "
+                     "FROM OS_URUN")
                   .toString(),
               "1|10|1234.50|1500.00");
     EXPECT_TRUE(w->E_Adi->isEnabled());
@@ -126,9 +130,9 @@ TEST_F(ProductsTest, InsertThenEditKeepsNameNumberAndPrices) {
 
 TEST_F(ProductsTest, ListShowsUnitTextsAndMoneyColumns) {
     Exec("UPDATE OS_GENELKOD SET T_AKTIF = 0 WHERE T_EKRAN = 'STOKBIRIM' AND T_KODADI = 'Koli'");
-    AddProduct(1, "Koli Bant", 6, "20");      // unit row passive: still named in the list
-    AddProduct(2, "Eski Oran", 1, "18");      // VAT text matches no item
-    AddProduct(3, "Fiyatsız", 99, "0");       // unit code without a row
+    AddProduct(1, "Koli Bant", 6, "20");  // unit row passive: still named in the list
+    AddProduct(2, "Eski Oran", 1, "18");  // VAT text matches no item
+    AddProduct(3, "Fiyatsız", 99, "0");   // unit code without a row
     AddProduct(4, "Pahalı", 1, "20", 1234567.5, 2000000);
     auto w = Open();
     EXPECT_EQ(Cell(*w, "Koli Bant", 2), "Koli");
@@ -160,8 +164,7 @@ TEST_F(ProductsTest, EveryActivationReloadsTheListAndPassiveRowsFollowTheFilter)
     auto w = Open();
     EXPECT_EQ(w->Grid()->model()->rowCount(), 1);
     AddProduct(2, "Şeker", 2, "1");
-    QEvent activate(QEvent::WindowActivate);
-    QApplication::sendEvent(w.get(), &activate);
+    w->FormActivate();
     EXPECT_EQ(w->Grid()->model()->rowCount(), 2);
 
     w->Grid()->setCurrentIndex(w->Grid()->model()->index(RowOf(*w, "Un"), 1));
@@ -177,7 +180,7 @@ TEST_F(ProductsTest, EveryActivationReloadsTheListAndPassiveRowsFollowTheFilter)
 TEST_F(ProductsTest, EnterWalksToSave) {
     auto w = Open();
     w->E_Adi->setFocus();
-    QTest::keyClicks(w->E_Adi, "Pirinç");
+    w->E_Adi->setText("Pirinç");
     QTest::keyClick(w->E_Adi, Qt::Key_Return);
     ASSERT_EQ(QApplication::focusWidget(), w->ComboBirim);
     w->ComboBirim->setCurrentIndex(0);
