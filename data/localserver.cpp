@@ -126,7 +126,10 @@ bool LocalServer::Start(QString* error, int timeoutMs) {
     QFile::remove(SocketPath());
     QFile::remove(PidPath());
 
-    if (!QFileInfo::exists(DataDir() + QStringLiteral("/mysql")) && !Install(error)) return false;
+    // The system tables' bootstrap has been seen to fail once under heavy load; a
+    // second try on a clean folder is cheap.
+    if (!QFileInfo::exists(DataDir() + QStringLiteral("/mysql")) && !Install(error) && !Install(error))
+        return false;
 
     const QString server = FindServerBinary(QStringLiteral("mariadbd"));
     if (server.isEmpty()) {

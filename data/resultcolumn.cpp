@@ -38,6 +38,7 @@ ResultColumn::ResultColumn(QMetaType type) {
 }
 
 void ResultColumn::Reserve(qsizetype rows) {
+    expectedRows_ = rows;
     const auto n = static_cast<size_t>(rows);
     nulls_.reserve(n);
     switch (kind_) {
@@ -57,16 +58,34 @@ void ResultColumn::Reserve(qsizetype rows) {
     }
 }
 
+namespace {
+// Reads the stored value in place; a conversion only for unexpected types.
+template <typename T>
+const T* Stored(const QVariant& value) {
+    return value.metaType() == QMetaType::fromType<T>() ? static_cast<const T*>(value.constData())
+                                                        : nullptr;
+}
+
+qint64 IntegerOf(const QVariant& value) {
+    if (const auto* v = Stored<int>(value)) return *v;
+    if (const auto* v = Stored<qlonglong>(value)) return *v;
+    if (const auto* v = Stored<uint>(value)) return *v;
+    return value.toLongLong();
+}
+}  // namespace
+
 void ResultColumn::Append(const QVariant& value) {
     const bool null = value.isNull();
     nulls_.push_back(null);
     switch (kind_) {
         case Kind::Integer:
-            integers_.push_back(null ? 0 : value.toLongLong());
+            integers_.push_back(null ? 0 : IntegerOf(value));
             break;
-        case Kind::Real:
-            reals_.push_back(null ? 0.0 : value.toDouble());
+        case Kind::Real: {
+            const auto* v = Stored<double>(value);
+            reals_.push_back(null ? 0.0 : v ? *v : value.toDouble());
             break;
+        }
         case Kind::Date:
             integers_.push_back(null ? 0 : value.toDate().toJulianDay());
             break;
@@ -74,7 +93,16 @@ void ResultColumn::Append(const QVariant& value) {
             integers_.push_back(null ? 0 : value.toDateTime().toMSecsSinceEpoch());
             break;
         case Kind::Text:
-            if (!null) text_ += value.toString();
+            // Once the first rows tell the average length, size the buffer for
+            // all of them rather than growing it step by step.
+            if (textEnds_.size() == 256 && expectedRows_ > 256)
+                text_.reserve(text_.size() / 256 * expectedRows_ * 9 / 8 + 64);
+            if (!null) {
+                if (const auto* v = Stored<QString>(value))
+                    text_ += *v;
+                else
+                    text_ += value.toString();
+            }
             textEnds_.push_back(text_.size());
             break;
         case Kind::Other:

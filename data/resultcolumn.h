@@ -29,6 +29,7 @@ private:
     QString text_;
     std::vector<qsizetype> textEnds_;
     std::vector<QVariant> others_;
+    qsizetype expectedRows_ = 0;
 };
 
 }  // namespace tavlora
