@@ -131,6 +131,7 @@ bool LocalServer::Start(QString* error, int timeoutMs) {
     if (!QFileInfo::exists(DataDir() + QStringLiteral("/mysql")) && !Install(error) && !Install(error))
         return false;
 
+    QDir().mkpath(TmpDir());
     const QString server = FindServerBinary(QStringLiteral("mariadbd"));
     if (server.isEmpty()) {
         *error = QStringLiteral("mariadbd bulunamadı (mariadb-server kurulu mu?)");
@@ -141,6 +142,7 @@ bool LocalServer::Start(QString* error, int timeoutMs) {
                      QStringLiteral("--socket=") + SocketPath(),
                      QStringLiteral("--pid-file=") + PidPath(),
                      QStringLiteral("--log-error=") + LogPath(),
+                     QStringLiteral("--tmpdir=") + TmpDir(),
                      QStringLiteral("--skip-networking"),
                      QStringLiteral("--character-set-server=utf8mb4"),
                      QStringLiteral("--collation-server=utf8mb4_uca1400_turkish_nopad_as_ci")};

@@ -20,6 +20,8 @@ public:
     QString SocketPath() const { return baseDir_ + QStringLiteral("/mysqld.sock"); }
     QString PidPath() const { return baseDir_ + QStringLiteral("/mysqld.pid"); }
     QString LogPath() const { return baseDir_ + QStringLiteral("/mysqld.err"); }
+    // The server's own temporary files, away from other servers' and /tmp cleaners.
+    QString TmpDir() const { return baseDir_ + QStringLiteral("/tmp"); }
 
     // Extra server options (tests trade durability for speed).
     void SetExtraOptions(const QStringList& options) { extraOptions_ = options; }
