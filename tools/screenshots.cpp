@@ -1,5 +1,6 @@
 // Takes the README's pictures: the sign-in panel and the work panel of the
-// main window, signed in as the demo user on a throwaway local server.
+// main window, signed in as the demo user on a throwaway local server, and the
+// companies and products windows with a few rows typed in through them.
 // Usage: tavlora-screenshots OUTPUT_FOLDER
 #include <QComboBox>
 #include <QDir>
@@ -15,6 +16,8 @@
 #include "app/uanaform.h"
 #include "data/frmdata.h"
 #include "data/localserver.h"
+#include "forms/ufirmaislemleri.h"
+#include "forms/ustokkarti.h"
 #include "ui/skin.h"
 
 using namespace tavlora;
@@ -32,6 +35,41 @@ bool Save(QWidget& window, const QString& path) {
     std::fprintf(ok ? stdout : stderr, "%s %s\n", ok ? "saved" : "cannot write",
                  qPrintable(QDir::toNativeSeparators(path)));
     return ok;
+}
+
+bool MasterData(const QString& out) {
+    {
+        FrmFirmaIslemleri companies;
+        const char* rows[][4] = {{"Anadolu Gıda Ltd. Şti.", "Ayşe Kaya", "3122345678", "Çankaya / Ankara"},
+                                 {"Ege Zeytin A.Ş.", "Mehmet Demir", "2324445566", "Bornova / İzmir"},
+                                 {"Karadeniz Fındık", "Fatma Şahin", "4621112233", "Ortahisar / Trabzon"},
+                                 {"O'Brien İthalat", "Sean O'Brien", "2129876543", "Beyoğlu / İstanbul"}};
+        for (const auto& r : rows) {
+            companies.E_Adi->setText(QString::fromUtf8(r[0]));
+            companies.E_Yetkili->setText(QString::fromUtf8(r[1]));
+            companies.E_Tel->setText(QString::fromUtf8(r[2]));
+            companies.E_Adres->setText(QString::fromUtf8(r[3]));
+            companies.BtnKaydetClick();
+        }
+        companies.show();
+        Settle(300);
+        companies.SatirTikla(1);
+        Settle(300);
+        if (!Save(companies, out + QStringLiteral("/companies.png"))) return false;
+    }
+    FrmStokKarti products;
+    const char* rows[][3] = {{"Zeytinyağı 1 L", "Litre", "10"}, {"Fındık İç 500 g", "Paket", "1"},
+                             {"Çay 1 Kg", "Kg", "20"}};
+    for (const auto& r : rows) {
+        products.E_Adi->setText(QString::fromUtf8(r[0]));
+        products.ComboBirim->setCurrentText(QString::fromUtf8(r[1]));
+        products.ComboKdvOran->setCurrentText(QString::fromUtf8(r[2]));
+        products.BtnKaydetClick();
+    }
+    products.show();
+    products.FormActivate();
+    Settle(300);
+    return Save(products, out + QStringLiteral("/products.png"));
 }
 
 }  // namespace
@@ -82,6 +120,7 @@ int main(int argc, char** argv) {
         } else {
             Settle(1300);  // one tick of the clock
             if (!Save(window, out + QStringLiteral("/workpanel.png"))) rc = 1;
+            if (!MasterData(out)) rc = 1;
         }
         window.TimPing->stop();
     }
