@@ -1,11 +1,11 @@
 #include "admin/admincommand.h"
 
 #include <QCommandLineParser>
-#include <QCryptographicHash>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 
+#include "data/gerekli.h"
 #include "data/localserver.h"
 #include "data/query.h"
 #include "data/schema.h"
@@ -34,11 +34,6 @@ const char* kUsage =
     "  --socket PATH      a server over a Unix socket\n"
     "  --admin-user U --admin-password P   administrative credentials (default root, empty)\n"
     "  --database NAME    database name (default system)\n";
-
-QString PasswordDigestImpl(const QString& password) {
-    return QString::fromLatin1(
-        QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Md5).toHex());
-}
 
 struct Usage : std::runtime_error {
     explicit Usage(const QString& m) : std::runtime_error(m.toStdString()), message(m) {}
@@ -106,7 +101,7 @@ int AddUser(const QCommandLineParser& p, QTextStream& out) {
         q.Bind(QStringLiteral("NAME"), p.value(QStringLiteral("name")));
         q.Bind(QStringLiteral("PHONE"), p.value(QStringLiteral("phone")));
         q.Bind(QStringLiteral("MAIL"), mail);
-        q.Bind(QStringLiteral("DIGEST"), PasswordDigestImpl(password));
+        q.Bind(QStringLiteral("DIGEST"), SifreOzeti(password));
         q.Bind(QStringLiteral("TICKS"), ticks);
         q.Execute();
         return newId;
@@ -233,7 +228,7 @@ int List(QTextStream& out) {
 }  // namespace
 
 QString PasswordDigest(const QString& password) {
-    return PasswordDigestImpl(password);
+    return SifreOzeti(password);
 }
 
 int RunAdmin(const QStringList& arguments, QTextStream& out, QTextStream& err) {

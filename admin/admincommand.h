@@ -9,7 +9,4 @@ namespace tavlora {
 // users, accounts and their links. Returns the process exit code.
 int RunAdmin(const QStringList& arguments, QTextStream& out, QTextStream& err);
 
-// The stored form of a password: MD5 of its UTF-8 bytes, lower-case hex.
-QString PasswordDigest(const QString& password);
-
 }  // namespace tavlora

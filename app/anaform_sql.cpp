@@ -1,6 +1,5 @@
 #include "app/anaform_sql.h"
 
-#include <QCryptographicHash>
 
 namespace tavlora {
 
@@ -153,11 +152,6 @@ void DuyuruSayisiSorgusu(Query& q, qint64 hesapId, qint64 kullaniciId) {
                             "DATE_FORMAT(DOVRA.A_TAR,'%Y.%m.%d') "))
         .Add(QStringLiteral("          OR DOVRA.OKUDUMU = 1 ) "))
         .Add(QStringLiteral("  ) DOVRASON WHERE DOVRASON.OKUDUMU = 0  "));
-}
-
-QString SifreOzeti(const QString& sifre) {
-    return QString::fromLatin1(
-        QCryptographicHash::hash(sifre.toUtf8(), QCryptographicHash::Md5).toHex());
 }
 
 }  // namespace tavlora

@@ -28,7 +28,4 @@ void BilgilerSorgusu(Query& q, qint64 hesapId);
 // Count of the user's unread announcements of the account (SAY).
 void DuyuruSayisiSorgusu(Query& q, qint64 hesapId, qint64 kullaniciId);
 
-// MD5 of the password's UTF-8 bytes as 32 lower-case hexadecimal digits.
-QString SifreOzeti(const QString& sifre);
-
 }  // namespace tavlora

@@ -4,6 +4,7 @@
 #include <netdb.h>
 #include <unistd.h>
 
+#include <QCryptographicHash>
 #include <QNetworkInterface>
 #include <QSysInfo>
 
@@ -66,6 +67,11 @@ QString MakineIpAdresi() {
 bool InternetVarMi() {
     if (InternetProbe()) return InternetProbe()();
     return SystemReportsConnection();
+}
+
+QString SifreOzeti(const QString& sifre) {
+    return QString::fromLatin1(
+        QCryptographicHash::hash(sifre.toUtf8(), QCryptographicHash::Md5).toHex());
 }
 
 void SetInternetProbe(std::function<bool()> probe) {

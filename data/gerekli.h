@@ -15,6 +15,9 @@ QString MakineIpAdresi();
 // Whether the system reports a connection beyond this machine.
 bool InternetVarMi();
 
+// The stored form of a password: MD5 of its UTF-8 bytes as 32 lower-case hex digits.
+QString SifreOzeti(const QString& sifre);
+
 // Tests replace the connected-state probe; an empty function restores the real one.
 void SetInternetProbe(std::function<bool()> probe);
 

@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 
 #include "admin/admincommand.h"
+#include "data/gerekli.h"
 #include "dbtest.h"
 
 using namespace tavlora;
@@ -68,8 +69,8 @@ TEST_F(AdminTest, InstallsUsersAccountsAndLinksAndRefusesBadInput) {
     EXPECT_EQ(Scalar("SELECT T_MAILADRES FROM " + Db() + ".OS_KULLANICI").toString(),
               "ayşe.yılmaz@örnek.com");
     EXPECT_EQ(Scalar("SELECT T_SIFRE FROM " + Db() + ".OS_KULLANICI").toString(),
-              PasswordDigest("Gizli şifre"));
-    EXPECT_EQ(PasswordDigest("demo1234"), "6e9bece1914809fb8493146417e722f6");
+              SifreOzeti("Gizli şifre"));
+    EXPECT_EQ(SifreOzeti("demo1234"), "6e9bece1914809fb8493146417e722f6");
 
     ASSERT_EQ(Admin({"add-account", "--name", "O'Brien Ticaret"}).code, 0);
     ASSERT_EQ(Admin({"add-account", "--name", "Ege Gıda"}).code, 0);
