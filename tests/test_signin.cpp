@@ -332,8 +332,9 @@ TEST_F(SignInTest, RefusedNewVersionEndsTheSignIn) {
     EXPECT_EQ(MemoLines(), QStringList({kVersionChecked}));
     EXPECT_TRUE(waits_.isEmpty());
     EXPECT_TRUE(CredentialsLocked());
-    EXPECT_EQ(Oturum.GirisID, -7);
+    EXPECT_EQ(Oturum.GirisID, -7);  // so ending writes no logout time either
     EXPECT_TRUE(Form().PanelLoginAfter->isHidden());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM OS_KULLANICI_GIRIS")).toInt(), 0);
 }
 
 TEST_F(SignInTest, FailedUpdateDownloadWarnsOnTheMainWindowAndSignsIn) {
