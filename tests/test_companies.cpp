@@ -159,6 +159,26 @@ TEST_F(CompaniesTest, EditingKeepsTheNumberAndPassesItsOwnNameCheck) {
     EXPECT_TRUE(w->E_ID->text().isEmpty());
 }
 
+TEST_F(CompaniesTest, OnlyAClickOnACellLoadsTheRow) {
+    AddCompany(1, "Ada");
+    AddCompany(2, "Bora");
+    auto w = Open();
+    QTableView* grid = w->Grid();
+    const QRect cell = grid->visualRect(grid->model()->index(RowOf(*w, "Bora"), 1));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(w->E_Adi->text(), "Bora");
+    EXPECT_EQ(w->E_ID->text(), "2");
+    // Moving with the keyboard changes the current row but loads nothing.
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Up);
+    EXPECT_EQ(grid->currentIndex().row(), RowOf(*w, "Ada"));
+    EXPECT_EQ(w->E_Adi->text(), "Bora");
+    // The popup acts on the current row, the one the keyboard reached.
+    w->PopupHazirla();
+    w->P_PasifEtClick();
+    EXPECT_EQ(Warning(*w), "Ada Firma Pasif Edildi.");
+}
+
 TEST_F(CompaniesTest, SamePhoneAsksAndNoLeavesEverythingAsItWas) {
     AddCompany(1, "Eski Firma", "(532) 123 45 67");
     AddCompany(2, "Boş Telefonlu", "");
