@@ -34,14 +34,19 @@ QString ErrorReportText(const std::exception& e) {
 
 void ReportUncaughtError(std::exception_ptr error) {
     QString text;
+    QString detail;  // the failed statement, for whoever has to find the fault
     try {
         std::rethrow_exception(error);
+    } catch (const DbError& e) {
+        text = ErrorReportText(e);
+        detail = e.statement();
     } catch (const std::exception& e) {
         text = ErrorReportText(e);
     } catch (...) {
         text = QStringLiteral("Beklenmeyen hata.");
     }
-    ShowMessage(nullptr, {QMessageBox::Critical, QStringLiteral("Tavlora"), text, QMessageBox::Ok});
+    ShowMessage(nullptr,
+                {QMessageBox::Critical, QStringLiteral("Tavlora"), text, QMessageBox::Ok, detail});
 }
 
 int RunProgram(int argc, char** argv) {

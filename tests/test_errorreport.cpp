@@ -33,6 +33,7 @@ TEST_F(ErrorReportTest, FailedStatementInAHandlerIsShownAndTheRestOfTheHandlerSk
     EXPECT_EQ(messages.Messages()[0].icon, QMessageBox::Critical);
     EXPECT_TRUE(messages.Messages()[0].text.contains("NO_SUCH_TABLE"))
         << messages.Messages()[0].text.toStdString();
+    EXPECT_EQ(messages.Messages()[0].detail, "SELECT * FROM NO_SUCH_TABLE");
     EXPECT_FALSE(reachedEnd);
 
     // The program goes on: the next click runs again.
