@@ -31,8 +31,11 @@ FrmData::FrmData(QObject* parent)
 }
 
 FrmData::~FrmData() {
-    for (Query* q : {&UniSQL, &UniBosta, &UniGonder, &UniGelir, &UniGider, &UniBorc})
+    // Results read in the driver's buffers go before their connection.
+    for (Query* q : {&UniSQL, &UniBosta, &UniGonder, &UniGelir, &UniGider, &UniBorc}) {
         q->SetResultObserver({});
+        q->Close();
+    }
     Disconnect();
     if (g_instance == this) g_instance = nullptr;
     QSqlDatabase::removeDatabase(kConnectionName);

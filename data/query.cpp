@@ -98,6 +98,7 @@ Query::Query(QString connectionName) : connectionName_(std::move(connectionName)
 void Query::Close() {
     const bool hadResult = active_ || rowCount_ > 0;
     active_ = false;
+    rows_.reset();
     data_.clear();
     data_.shrink_to_fit();
     rowCount_ = 0;
@@ -166,15 +167,20 @@ void Query::Run(bool keepRows) {
     if (keepRows && q.isSelect()) {
         const QSqlRecord rec = q.record();
         const int n = rec.count();
-        data_.reserve(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i) {
-            columns_.append(rec.fieldName(i));
-            data_.emplace_back(rec.field(i).metaType());
-            if (q.size() > 0) data_.back().Reserve(q.size());
-        }
-        while (q.next()) {
-            for (int i = 0; i < n; ++i) data_[static_cast<size_t>(i)].Append(q.value(i));
-            ++rowCount_;
+        for (int i = 0; i < n; ++i) columns_.append(rec.fieldName(i));
+        if (params_.isEmpty()) rows_ = ClientRows::Adopt(q);
+        if (rows_) {
+            rowCount_ = rows_->RowCount();
+        } else {
+            data_.reserve(static_cast<size_t>(n));
+            for (int i = 0; i < n; ++i) {
+                data_.emplace_back(rec.field(i).metaType());
+                if (q.size() > 0) data_.back().Reserve(q.size());
+            }
+            while (q.next()) {
+                for (int i = 0; i < n; ++i) data_[static_cast<size_t>(i)].Append(q.value(i));
+                ++rowCount_;
+            }
         }
         active_ = true;
         if (observer_) observer_();
@@ -195,7 +201,7 @@ Field Query::FieldByName(const QString& name) const {
                 .arg(connectionName_.isEmpty() ? QStringLiteral("Query") : connectionName_, name),
             Text(), 0);
     if (Eof()) return Field(name, QVariant());
-    return Field(name, data_[static_cast<size_t>(i)].At(pos_));
+    return Field(name, Value(static_cast<int>(pos_), i));
 }
 
 }  // namespace tavlora

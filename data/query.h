@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "data/clientrows.h"
 #include "data/resultcolumn.h"
 
 namespace tavlora {
@@ -101,7 +102,9 @@ public:
     }
     int FieldCount() const { return static_cast<int>(columns_.size()); }
     const QStringList& FieldNames() const { return columns_; }
-    QVariant Value(int row, int column) const { return data_[column].At(row); }
+    QVariant Value(int row, int column) const {
+        return rows_ ? rows_->At(row, column) : data_[static_cast<size_t>(column)].At(row);
+    }
     qint64 RowsAffected() const { return rowsAffected_; }
 
     // Called whenever the result set changes (a grid model listens here).
@@ -115,7 +118,8 @@ private:
     QStringList lines_;
     QVector<std::pair<QString, QVariant>> params_;
     QStringList columns_;
-    std::vector<ResultColumn> data_;
+    std::unique_ptr<ClientRows> rows_;  // the result read in place, or
+    std::vector<ResultColumn> data_;    // its copy (prepared statements)
     qsizetype rowCount_ = 0;
     qsizetype pos_ = 0;
     qint64 rowsAffected_ = 0;

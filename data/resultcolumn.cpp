@@ -5,7 +5,7 @@
 
 namespace tavlora {
 
-ResultColumn::ResultColumn(QMetaType type) {
+ValueKind KindOf(QMetaType type) {
     switch (type.id()) {
         case QMetaType::Bool:
         case QMetaType::Char:
@@ -17,25 +17,40 @@ ResultColumn::ResultColumn(QMetaType type) {
         case QMetaType::UInt:
         case QMetaType::Long:
         case QMetaType::LongLong:
-            kind_ = Kind::Integer;
-            break;
+            return ValueKind::Integer;
         case QMetaType::Double:
         case QMetaType::Float:
-            kind_ = Kind::Real;
-            break;
+            return ValueKind::Real;
         case QMetaType::QString:
-            kind_ = Kind::Text;
-            break;
+            return ValueKind::Text;
         case QMetaType::QDate:
-            kind_ = Kind::Date;
-            break;
+            return ValueKind::Date;
         case QMetaType::QDateTime:
-            kind_ = Kind::DateTime;
-            break;
+            return ValueKind::DateTime;
         default:  // unsigned 64-bit, blobs, times: kept as they came
-            kind_ = Kind::Other;
+            return ValueKind::Other;
     }
 }
+
+QVariant NullOf(ValueKind kind) {
+    switch (kind) {
+        case ValueKind::Integer:
+            return QVariant(QMetaType::fromType<qlonglong>());
+        case ValueKind::Real:
+            return QVariant(QMetaType::fromType<double>());
+        case ValueKind::Text:
+            return QVariant(QMetaType::fromType<QString>());
+        case ValueKind::Date:
+            return QVariant(QMetaType::fromType<QDate>());
+        case ValueKind::DateTime:
+            return QVariant(QMetaType::fromType<QDateTime>());
+        case ValueKind::Other:
+            break;
+    }
+    return {};
+}
+
+ResultColumn::ResultColumn(QMetaType type) : kind_(KindOf(type)) {}
 
 void ResultColumn::Reserve(qsizetype rows) {
     expectedRows_ = rows;
@@ -112,19 +127,17 @@ void ResultColumn::Append(const QVariant& value) {
 
 QVariant ResultColumn::At(qsizetype row) const {
     const auto r = static_cast<size_t>(row);
+    if (kind_ != Kind::Other && nulls_[r]) return NullOf(kind_);
     switch (kind_) {
         case Kind::Integer:
-            return nulls_[r] ? QVariant(QMetaType::fromType<qlonglong>()) : QVariant(integers_[r]);
+            return QVariant(integers_[r]);
         case Kind::Real:
-            return nulls_[r] ? QVariant(QMetaType::fromType<double>()) : QVariant(reals_[r]);
+            return QVariant(reals_[r]);
         case Kind::Date:
-            return nulls_[r] ? QVariant(QMetaType::fromType<QDate>())
-                             : QVariant(QDate::fromJulianDay(integers_[r]));
+            return QVariant(QDate::fromJulianDay(integers_[r]));
         case Kind::DateTime:
-            return nulls_[r] ? QVariant(QMetaType::fromType<QDateTime>())
-                             : QVariant(QDateTime::fromMSecsSinceEpoch(integers_[r]));
+            return QVariant(QDateTime::fromMSecsSinceEpoch(integers_[r]));
         case Kind::Text: {
-            if (nulls_[r]) return QVariant(QMetaType::fromType<QString>());
             const qsizetype begin = r == 0 ? 0 : textEnds_[r - 1];
             return QVariant(text_.mid(begin, textEnds_[r] - begin));
         }

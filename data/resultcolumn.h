@@ -7,6 +7,14 @@
 
 namespace tavlora {
 
+// How a result column's values are kept and given back, by the type the driver
+// reports for it: every integer width as qlonglong, every fractional number as
+// double. Unsigned 64-bit numbers, blobs and times stay as the driver gives them.
+enum class ValueKind { Integer, Real, Text, Date, DateTime, Other };
+ValueKind KindOf(QMetaType type);
+// The NULL of a kind other than Other, typed like its values.
+QVariant NullOf(ValueKind kind);
+
 // One column of a result, stored compactly by kind (numbers in arrays, texts
 // in one buffer), so a list of a hundred thousand rows stays small in memory.
 // Values come back as QVariants on demand.
@@ -20,7 +28,7 @@ public:
     void Reserve(qsizetype rows);
 
 private:
-    enum class Kind { Integer, Real, Text, Date, DateTime, Other };
+    using Kind = ValueKind;
 
     Kind kind_;
     std::vector<bool> nulls_;

@@ -71,6 +71,79 @@ TEST_F(DataTest, NumbersReadAsIntegerAndFloat) {
     EXPECT_THROW(Read(QStringLiteral("'abc'")).AsInteger(), ConversionError);
 }
 
+// A plain statement's rows are read in the driver's buffer, a prepared one's
+// are copied: both must give the same values of the same types.
+TEST_F(DataTest, PlainAndPreparedStatementsReadAlike) {
+    const char* expressions[] = {
+        "NULL",
+        "42",
+        "-9000000000",
+        "CAST(7 AS UNSIGNED)",
+        "CAST(1234.56 AS DECIMAL(18,2))",
+        "CAST(-0.10 AS DECIMAL(18,2))",
+        "CAST(2.5 AS DOUBLE)",
+        "CAST(1e300 AS DOUBLE)",
+        "'Şişli Çiçekçilik'",
+        "''",
+        "CAST(NULL AS CHAR)",
+        "CAST(NULL AS DECIMAL(18,2))",
+        "DATE('2024-12-01')",
+        "CAST(NULL AS DATE)",
+        "CAST('2024-12-01 14:03:05' AS DATETIME)",
+        "(SELECT MAX(T_KOD) FROM OS_GENELKOD)",
+        "(SELECT T_KODADI FROM OS_GENELKOD WHERE T_HESAPID = '-7' AND T_EKRAN = 'KDVORANI' "
+        "ORDER BY T_KOD LIMIT 1)",
+    };
+    Query& q = data_->UniSQL;
+    for (const char* e : expressions) {
+        const QString expression = QString::fromUtf8(e);
+        q.Close();
+        q.Clear();
+        q.Add(QStringLiteral("SELECT ") + expression + QStringLiteral(" V FROM DUAL"));
+        q.Open();
+        const QVariant plain = q.Value(0, 0);
+        q.Close();
+        q.Clear();
+        q.Add(QStringLiteral("SELECT ") + expression +
+              QStringLiteral(" V FROM DUAL WHERE 1 = :ONE"));
+        q.Bind(QStringLiteral("ONE"), 1);
+        q.Open();
+        const QVariant prepared = q.Value(0, 0);
+        EXPECT_EQ(plain.typeId(), prepared.typeId()) << e;
+        EXPECT_EQ(plain.isNull(), prepared.isNull()) << e;
+        EXPECT_EQ(plain, prepared) << e;
+        EXPECT_EQ(Field(QString(), plain).AsString(), Field(QString(), prepared).AsString()) << e;
+    }
+}
+
+TEST_F(DataTest, RowsReadInAnyOrderAndOutliveOtherStatements) {
+    Query& list = data_->UniBosta;
+    list.Close();
+    list.Clear();
+    list.Add(
+        QStringLiteral("SELECT T_KOD, T_KODADI, NULL N FROM OS_GENELKOD WHERE T_HESAPID = '-7'"));
+    list.Add(QStringLiteral(" AND T_EKRAN = 'KDVORANI' ORDER BY T_KOD"));
+    list.Open();
+    ASSERT_EQ(list.RecordCount(), 4);
+    // Other statements on the same connection leave the open list as it was.
+    Query& other = data_->UniSQL;
+    other.Close();
+    other.Clear();
+    other.Add(QStringLiteral("SELECT T_USERID FROM OS_KULLANICI"));
+    other.Open();
+    const QStringList rates{"0", "1", "10", "20"};
+    for (int row : {3, 0, 2, 2, 1, 3}) {
+        list.MoveTo(row);
+        EXPECT_EQ(list.FieldByName(QStringLiteral("T_KODADI")).AsString(), rates[row]) << row;
+        EXPECT_TRUE(list.FieldByName(QStringLiteral("N")).IsNull()) << row;
+        EXPECT_EQ(list.Value(row, 1).toString(), rates[row]) << row;
+    }
+    // Even without the connection the rows stay readable.
+    data_->Disconnect();
+    list.MoveTo(3);
+    EXPECT_EQ(list.FieldByName(QStringLiteral("T_KODADI")).AsString(), QStringLiteral("20"));
+}
+
 TEST_F(DataTest, EmptyResultReadsLikeNull) {
     Query& q = data_->UniSQL;
     q.Close();
