@@ -104,8 +104,8 @@ void TMasterDataWindow::SetBeforeWriteHook(std::function<void()> hook) {
     BeforeWriteHook() = std::move(hook);
 }
 
-TMasterDataWindow::TMasterDataWindow(const QString& code, ListSpec spec, QWidget* parent)
-    : TWorkWindow(code, parent), spec_(std::move(spec)) {
+TMasterDataWindow::TMasterDataWindow(const QString& code, ListSpec list, QWidget* parent)
+    : TWorkWindow(code, parent), spec_(std::move(list)) {
     chain_ = new EnterChain(this);
 
     auto* layout = new QVBoxLayout(Content());

@@ -88,7 +88,7 @@ public:
     static void SetBeforeWriteHook(std::function<void()> hook);
 
 protected:
-    TMasterDataWindow(const QString& code, ListSpec spec, QWidget* parent = nullptr);
+    TMasterDataWindow(const QString& code, ListSpec list, QWidget* parent = nullptr);
 
     // The entry panel the window fills with its own controls.
     QWidget* EntryPanel() const { return entryPanel_; }
