@@ -200,8 +200,9 @@ void BM_CompaniesSaveBare(benchmark::State& state) {
 BENCHMARK(BM_CompaniesSaveBare)->Unit(benchmark::kMillisecond);
 
 // Deactivating and activating a row of the full list, which is then reloaded.
-void BM_CompaniesActivate(benchmark::State& state) {
-    auto w = Shown<FrmFirmaIslemleri>();
+template <typename Window>
+void Activate(benchmark::State& state) {
+    auto w = Shown<Window>();
     w->CheckAktifleriGoster->setChecked(false);
     for (auto _ : state) {
         w->Grid()->setCurrentIndex(w->Grid()->model()->index(1, 1));
@@ -212,18 +213,26 @@ void BM_CompaniesActivate(benchmark::State& state) {
             w->P_AktifEtClick();
     }
 }
-BENCHMARK(BM_CompaniesActivate)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-void BM_CompaniesActivateBare(benchmark::State& state) {
+void ActivateBare(benchmark::State& state, const QString& update, const QString& list) {
     TheClient();
     int n = 0;
     for (auto _ : state) {
-        QSqlQuery(TheClient().data.Connection())
-            .exec(QStringLiteral(
-                      "update OS_FIRMA set T_AKTIF = %1 where T_HESAPID = 11 and T_FIRMAID ='2'")
-                      .arg(++n % 2));
-        Bare(kCompanyList.arg(QString()));
+        QSqlQuery(TheClient().data.Connection()).exec(update.arg(++n % 2));
+        Bare(list);
     }
+}
+
+void BM_CompaniesActivate(benchmark::State& state) {
+    Activate<FrmFirmaIslemleri>(state);
+}
+BENCHMARK(BM_CompaniesActivate)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_CompaniesActivateBare(benchmark::State& state) {
+    ActivateBare(
+        state,
+        QStringLiteral("update OS_FIRMA set T_AKTIF = %1 where T_HESAPID = 11 and T_FIRMAID ='2'"),
+        kCompanyList.arg(QString()));
 }
 BENCHMARK(BM_CompaniesActivateBare)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -268,29 +277,15 @@ void BM_ProductsSearchBare(benchmark::State& state) {
 BENCHMARK(BM_ProductsSearchBare)->Unit(benchmark::kMillisecond);
 
 void BM_ProductsActivate(benchmark::State& state) {
-    auto w = Shown<FrmStokKarti>();
-    w->CheckAktifleriGoster->setChecked(false);
-    for (auto _ : state) {
-        w->Grid()->setCurrentIndex(w->Grid()->model()->index(1, 1));
-        w->PopupHazirla();
-        if (w->P_PasifEt->isEnabled())
-            w->P_PasifEtClick();
-        else
-            w->P_AktifEtClick();
-    }
+    Activate<FrmStokKarti>(state);
 }
 BENCHMARK(BM_ProductsActivate)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_ProductsActivateBare(benchmark::State& state) {
-    TheClient();
-    int n = 0;
-    for (auto _ : state) {
-        QSqlQuery(TheClient().data.Connection())
-            .exec(QStringLiteral(
-                      "update OS_URUN set T_AKTIF = %1 where T_HESAPID = 11 and T_URUNID ='2'")
-                      .arg(++n % 2));
-        Bare(kProductList.arg(QString()));
-    }
+    ActivateBare(
+        state,
+        QStringLiteral("update OS_URUN set T_AKTIF = %1 where T_HESAPID = 11 and T_URUNID ='2'"),
+        kProductList.arg(QString()));
 }
 BENCHMARK(BM_ProductsActivateBare)->Unit(benchmark::kMillisecond)->Iterations(10);
 
