@@ -101,6 +101,7 @@ const QString kProductList = QStringLiteral(
 
 template <typename Window>
 std::unique_ptr<Window> Shown() {
+    TheClient();  // the data module and the seeded account come first
     auto w = std::make_unique<Window>();
     w->show();
     QCoreApplication::processEvents();
