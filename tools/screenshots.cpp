@@ -16,6 +16,8 @@
 #include "app/uanaform.h"
 #include "data/frmdata.h"
 #include "data/localserver.h"
+#include "data/oturum.h"
+#include "ui/workwindow.h"
 #include "forms/ufirmaislemleri.h"
 #include "forms/ustokkarti.h"
 #include "ui/skin.h"
@@ -38,6 +40,9 @@ bool Save(QWidget& window, const QString& path) {
 }
 
 bool MasterData(const QString& out) {
+    // As the menu opens them: the window's code active and its help texts loaded.
+    Oturum.AktifForm = QStringLiteral("FrmFirmaIslemleri");
+    FormAciklamaYukle();
     {
         FrmFirmaIslemleri companies;
         const char* rows[][4] = {{"Anadolu Gıda Ltd. Şti.", "Ayşe Kaya", "3122345678", "Çankaya / Ankara"},
@@ -52,11 +57,14 @@ bool MasterData(const QString& out) {
             companies.BtnKaydetClick();
         }
         companies.show();
+        companies.activateWindow();
         Settle(300);
         companies.SatirTikla(1);
         Settle(300);
         if (!Save(companies, out + QStringLiteral("/companies.png"))) return false;
     }
+    Oturum.AktifForm = QStringLiteral("FrmStokKarti");
+    FormAciklamaYukle();
     FrmStokKarti products;
     const char* rows[][3] = {{"Zeytinyağı 1 L", "Litre", "10"}, {"Fındık İç 500 g", "Paket", "1"},
                              {"Çay 1 Kg", "Kg", "20"}};
@@ -67,6 +75,7 @@ bool MasterData(const QString& out) {
         products.BtnKaydetClick();
     }
     products.show();
+    products.activateWindow();
     products.FormActivate();
     Settle(300);
     return Save(products, out + QStringLiteral("/products.png"));
