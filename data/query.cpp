@@ -87,12 +87,6 @@ double Field::AsFloat() const {
     }
 }
 
-QDate Field::AsDate() const {
-    if (value_.isNull()) return QDate();
-    if (value_.typeId() == QMetaType::QDateTime) return value_.toDateTime().date();
-    return value_.toDate();
-}
-
 Query::Query(QString connectionName) : connectionName_(std::move(connectionName)) {}
 
 void Query::Close() {
@@ -163,7 +157,6 @@ void Query::Run(bool keepRows) {
         const QString server = e.databaseText().isEmpty() ? e.driverText() : e.databaseText();
         throw DbError(server, text, e.nativeErrorCode().toInt());
     }
-    rowsAffected_ = q.numRowsAffected();
     if (keepRows && q.isSelect()) {
         const QSqlRecord rec = q.record();
         const int n = rec.count();

@@ -58,7 +58,6 @@ public:
     QString AsString() const;
     qint64 AsInteger() const;
     double AsFloat() const;
-    QDate AsDate() const;
     const QVariant& Value() const { return value_; }
 
 private:
@@ -97,15 +96,11 @@ public:
     void MoveTo(int row) { pos_ = row; }
 
     Field FieldByName(const QString& name) const;
-    bool HasField(const QString& name) const {
-        return columns_.contains(name, Qt::CaseInsensitive);
-    }
     int FieldCount() const { return static_cast<int>(columns_.size()); }
     const QStringList& FieldNames() const { return columns_; }
     QVariant Value(int row, int column) const {
         return rows_ ? rows_->At(row, column) : data_[static_cast<size_t>(column)].At(row);
     }
-    qint64 RowsAffected() const { return rowsAffected_; }
 
     // Called whenever the result set changes (a grid model listens here).
     void SetResultObserver(std::function<void()> observer) { observer_ = std::move(observer); }
@@ -122,7 +117,6 @@ private:
     std::vector<ResultColumn> data_;    // its copy (prepared statements)
     qsizetype rowCount_ = 0;
     qsizetype pos_ = 0;
-    qint64 rowsAffected_ = 0;
     bool active_ = false;
     std::function<void()> observer_;
 };

@@ -70,10 +70,4 @@ void QueryModel::SetFormatter(const QString& field, Formatter formatter) {
     formatters_.insert(field.toUpper(), formatter);
 }
 
-void QueryModel::ResetColumnSetup() {
-    titles_.clear();
-    alignments_.clear();
-    formatters_.clear();
-}
-
 }  // namespace tavlora

@@ -27,7 +27,6 @@ public:
     void SetAlignment(const QString& field, Qt::Alignment alignment);
     using Formatter = QString (*)(const QVariant&);
     void SetFormatter(const QString& field, Formatter formatter);
-    void ResetColumnSetup();
     int ColumnOf(const QString& field) const;
 
 private:

@@ -24,7 +24,6 @@ public:
 
     void Append(const QVariant& value);
     QVariant At(qsizetype row) const;
-    bool IsNull(qsizetype row) const { return nulls_[static_cast<size_t>(row)]; }
     void Reserve(qsizetype rows);
 
 private:

@@ -243,13 +243,9 @@ void TMasterDataWindow::ListeyiYerlestir() {
                                                            : Qt::ScrollBarAlwaysOff);
 }
 
-void TMasterDataWindow::resizeEvent(QResizeEvent* event) {
-    TWorkWindow::resizeEvent(event);
-    ListeyiYerlestir();
-}
-
 bool TMasterDataWindow::eventFilter(QObject* watched, QEvent* event) {
-    // The widths follow the grid's own size, which the layout settles after the window's.
+    // FormResize: the widths follow the grid's own size, which the layout
+    // settles after the window's, so the grid's resize is the one to follow.
     if (watched == grid_ && event->type() == QEvent::Resize) ListeyiYerlestir();
     return TWorkWindow::eventFilter(watched, event);
 }

@@ -123,7 +123,6 @@ protected:
     // and the list.
     void KayitAkisi(const SaveSteps& steps);
 
-    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -85,8 +85,6 @@ void DbTest::SetUpTestSuite() {
     g_database = name;
 }
 
-void DbTest::TearDownTestSuite() {}
-
 void DbTest::SetUp() {
     ASSERT_FALSE(g_database.isEmpty());
     RunAdmin(QStringLiteral("USE `%1`").arg(g_database), {});

@@ -21,7 +21,6 @@ QString TestSocket();
 class DbTest : public ::testing::Test {
 public:
     static void SetUpTestSuite();
-    static void TearDownTestSuite();
     static const QString& DatabaseName();
     static const QString& AdminConnection();
 
