@@ -16,6 +16,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "data/accountlock.h"
 #include "data/frmdata.h"
 #include "data/oturum.h"
 #include "data/transaction.h"
@@ -334,12 +335,7 @@ bool TMasterDataWindow::KilitliKaydet(const std::function<bool()>& check,
             return InTransaction(FrmData::kConnectionName, [&] {
                 // Saves of one account queue here; the check then sees every
                 // company (or product) the others have committed.
-                Query& lock = Data()->UniSQL;
-                lock.Close();
-                lock.Clear();
-                lock.Add(QStringLiteral("SELECT T_HESAPID FROM OS_HESAP WHERE T_HESAPID = ") +
-                         QString::number(Oturum.HesapID) + QStringLiteral(" FOR UPDATE"));
-                lock.Open();
+                LockAccountRow(Oturum.HesapID);
                 if (!check()) return false;
                 if (BeforeWriteHook()) BeforeWriteHook()();
                 write();
