@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -25,6 +26,8 @@
 #include "dbtest.h"
 #include "ui/dateedit.h"
 #include "ui/enterchain.h"
+#include "ui/fieldlength.h"
+#include "ui/workwindow.h"
 #include "ui/inputfilters.h"
 #include "ui/numbers.h"
 
@@ -654,3 +657,24 @@ TEST_F(Window, DateEditEmptyPartlyTypedAndCalendar) {
 }
 
 }  // namespace
+
+// An edit capped at its column: typing stops at the limit, a paste is cut there
+// and the window says so; a paste that fits is taken whole without a word.
+TEST(FieldLength, PasteIsCutAtTheColumnAndTheWindowSaysSo) {
+    tavlora::TWorkWindow window(QStringLiteral("FrmFirmaIslemleri"));
+    auto* edit = new QLineEdit(window.Content());
+    tavlora::LimitLength(edit, 5);
+
+    QApplication::clipboard()->setText(QStringLiteral("abc"));
+    edit->paste();
+    EXPECT_EQ(edit->text(), QStringLiteral("abc"));
+    EXPECT_TRUE(window.LblUyari->text().isEmpty());
+
+    QApplication::clipboard()->setText(QString(10000, QLatin1Char('x')));
+    edit->paste();
+    EXPECT_EQ(edit->text(), QStringLiteral("abcxx"));
+    EXPECT_EQ(window.LblUyari->text(), tavlora::LengthWarning(5));
+
+    QTest::keyClick(edit, Qt::Key_Z);
+    EXPECT_EQ(edit->text(), QStringLiteral("abcxx"));
+}
