@@ -2,7 +2,9 @@
 
 #include <functional>
 
+#include "forms/ualissatistakip.h"
 #include "forms/ufirmaislemleri.h"
+#include "forms/uodemeislemleri.h"
 #include "forms/ustokkarti.h"
 #include "ui/workwindow.h"
 
@@ -21,8 +23,8 @@ const QList<std::pair<QString, Factory>>& Factories() {
         {kFrmFirmaIslemleri, [](QWidget* p) -> TWorkWindow* { return new FrmFirmaIslemleri(p); }},
         {kFrmStokKarti, [](QWidget* p) -> TWorkWindow* { return new FrmStokKarti(p); }},
         {kFrmAlisSatisIslemleri, [](QWidget* p) { return FrameOnly(kFrmAlisSatisIslemleri, p); }},
-        {kFrmOdemeIslemleri, [](QWidget* p) { return FrameOnly(kFrmOdemeIslemleri, p); }},
-        {kFrmAlisSatisTakip, [](QWidget* p) { return FrameOnly(kFrmAlisSatisTakip, p); }},
+        {kFrmOdemeIslemleri, [](QWidget* p) -> TWorkWindow* { return new FrmOdemeIslemleri(p); }},
+        {kFrmAlisSatisTakip, [](QWidget* p) -> TWorkWindow* { return new FrmAlisSatisTakip(p); }},
     };
     return factories;
 }

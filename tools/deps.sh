@@ -5,8 +5,10 @@ TAVLORA_PACKAGES=(
   qt6-base-dev libqt6sql6-mysql libmariadb-dev libgl-dev
   mariadb-server mariadb-client
   libcurl4-openssl-dev
+  libxlsxwriter-dev
   libgtest-dev libbenchmark-dev
   python3 python3-pyftpdlib
+  poppler-utils python3-openpyxl
   xvfb xauth
 )
 

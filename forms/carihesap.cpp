@@ -1,0 +1,282 @@
+#include "forms/carihesap.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+#include "data/frmdata.h"
+#include "data/oturum.h"
+#include "ui/dateedit.h"
+#include "ui/numbers.h"
+#include "ui/skin.h"
+
+namespace tavlora {
+
+namespace {
+
+// Fixed row fills with black text, selected or not.
+class HareketDelegate : public QStyledItemDelegate {
+public:
+    HareketDelegate(QString turField, QString faturaField, QObject* parent)
+        : QStyledItemDelegate(parent),
+          turField_(std::move(turField)),
+          faturaField_(std::move(faturaField)) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        const QColor fill = Renk(index);
+        if (!fill.isValid()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem row(option);
+        row.state &= ~QStyle::State_Selected;
+        row.state &= ~QStyle::State_HasFocus;
+        row.backgroundBrush = fill;
+        row.palette.setColor(QPalette::Text, Qt::black);
+        row.palette.setColor(QPalette::HighlightedText, Qt::black);
+        painter->fillRect(option.rect, fill);
+        QStyledItemDelegate::paint(painter, row, index);
+    }
+
+private:
+    QColor Renk(const QModelIndex& index) const {
+        const QueryModel* model = Data()->DataBosta;
+        if (index.model() != model || model->rowCount() == 0) return {};
+        auto value = [&](const QString& field) {
+            const int column = model->ColumnOf(field);
+            return column < 0 ? QVariant()
+                              : model->index(index.row(), column).data(Qt::EditRole);
+        };
+        const QVariant tur = value(turField_);
+        if (tur.isNull()) return {};
+        const qint64 fatura =
+            faturaField_.isEmpty() ? 2 : Field(QString(), value(faturaField_)).AsInteger();
+        return HareketRengi(fatura, Field(QString(), tur).AsInteger());
+    }
+
+    QString turField_;
+    QString faturaField_;
+};
+
+}  // namespace
+
+QComboBox* FirmaComboOlustur(QWidget* parent) {
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(QStringLiteral("ComboFirma"));
+    combo->setEditable(false);
+    combo->setMaxVisibleItems(20);
+    return combo;
+}
+
+void FirmalariYukle(QComboBox* combo) {
+    Query& q = Data()->UniSQL;
+    q.Close();
+    q.Clear();
+    q.Add(QStringLiteral(" SELECT "));
+    q.Add(QStringLiteral(" CONCAT(CONCAT(CONCAT(T_FIRMA_ADI,' ('),T_FIRMAID),')') FIRMALAR "));
+    q.Add(QStringLiteral(" FROM OS_FIRMA F  "));
+    q.Add(QStringLiteral("  WHERE F.T_HESAPID  = ") + QString::number(Oturum.HesapID));
+    q.Add(QStringLiteral("    AND F.T_AKTIF = 1 "));
+    q.Open();
+    QStringList items;
+    items.reserve(q.RecordCount());
+    for (q.First(); !q.Eof(); q.Next()) items << q.FieldByName(QStringLiteral("FIRMALAR")).AsString();
+    const QSignalBlocker quiet(combo);  // filling is no choice
+    combo->clear();
+    combo->addItems(items);
+    combo->setCurrentIndex(-1);
+}
+
+std::optional<qint64> FirmaIdAyikla(const QString& itemText) {
+    static const QRegularExpression tail(QStringLiteral("\\((\\d{1,18})\\)$"));
+    const QRegularExpressionMatch m = tail.match(itemText);
+    if (!m.hasMatch()) return std::nullopt;
+    bool ok = false;
+    const qint64 id = m.captured(1).toLongLong(&ok);
+    return ok ? std::optional<qint64>(id) : std::nullopt;
+}
+
+void FirmaBakiyeSorgusu(Query& q, const QString& fields, const QString& comboText) {
+    q.Close();
+    q.Clear();
+    q.Add(QStringLiteral(" SELECT "));
+    q.Add(fields);
+    q.Add(QStringLiteral(" FROM OS_FIRMA F,VIEW_OS_FIRMA_BORCALACAK B  "));
+    q.Add(QStringLiteral("  WHERE F.T_HESAPID  = ") + QString::number(Oturum.HesapID));
+    q.Add(QStringLiteral("    AND F.T_HESAPID = B.T_HESAPID "));
+    q.Add(QStringLiteral("    AND F.T_FIRMAID = B.T_FIRMAID "));
+    q.Add(QStringLiteral("    AND F.T_AKTIF = 1 "));
+    // The id in the text reaches the company by its key; the whole text must
+    // still match, as the item shows it.
+    q.Add(QStringLiteral("    AND F.T_FIRMAID = :FIRMAID "));
+    q.Add(QStringLiteral(
+        "    AND CONCAT(CONCAT(CONCAT(F.T_FIRMA_ADI,' ('),F.T_FIRMAID),')') = :FIRMA"));
+    q.Bind(QStringLiteral("FIRMAID"), FirmaIdAyikla(comboText).value_or(-1));
+    q.Bind(QStringLiteral("FIRMA"), comboText);
+    q.Open();
+}
+
+void BakiyeEtiketiYaz(QLabel* label, double kalan) {
+    if (kalan < 0) {
+        label->setText(QStringLiteral("Borcunuz : ") + TutarYaz(kalan).remove(QLatin1Char('-')));
+        Skin::SetSection(label, QStringLiteral("SLIDER_OFF"));
+    } else if (kalan > 0) {
+        label->setText(QStringLiteral("Alacağınız : ") + TutarYaz(kalan));
+        Skin::SetSection(label, QStringLiteral("SLIDER_ON"));
+    } else {
+        label->setText(QStringLiteral("Alacak Verecek Yok"));
+        Skin::SetSection(label, QString());
+    }
+    label->setVisible(true);
+}
+
+QColor HareketRengi(qint64 fatura, qint64 tur) {
+    // Red: what the company is owed less (a collection) or is owed more (a
+    // purchase); green the other way.
+    if (fatura == 2 && tur == 1) return kRenkKirmizi;
+    if (fatura == 2 && tur == 0) return kRenkYesil;
+    if (fatura == 1 && tur == 0) return kRenkKirmizi;
+    if (fatura == 1 && tur == 1) return kRenkYesil;
+    return {};
+}
+
+HareketListesi::HareketListesi(Ayar ayar, QWidget* parent)
+    : QWidget(parent), ayar_(std::move(ayar)) {
+    grid_ = new QTableView(this);
+    grid_->setObjectName(ayar_.gridName);
+    grid_->setModel(Data()->DataBosta);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->verticalHeader()->setVisible(false);
+    grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid_->verticalHeader()->setDefaultSectionSize(33);
+    grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    grid_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid_->setWordWrap(false);
+    QFont f = grid_->font();
+    f.setPixelSize(16);
+    grid_->setFont(f);
+    grid_->horizontalHeader()->setFont(f);
+    grid_->setStyleSheet(QStringLiteral(
+        "QTableView { background-color: rgb(240, 240, 240); color: black; }"));
+    grid_->setItemDelegate(new HareketDelegate(ayar_.turField, ayar_.faturaField, grid_));
+    grid_->setVisible(false);
+    empty_ = new QLabel(ayar_.emptyText, this);
+    empty_->setObjectName(ayar_.emptyName);
+    empty_->setAlignment(Qt::AlignCenter);
+    empty_->setVisible(false);
+    // Selecting a row makes it the list's current record.
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [](const QModelIndex& current) {
+                if (current.isValid()) Data()->UniBosta.MoveTo(current.row());
+            });
+}
+
+void HareketListesi::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // Both fill the area; showing one or the other never resizes the grid.
+    grid_->setGeometry(rect());
+    empty_->setGeometry(rect());
+    Yerlestir();
+}
+
+void HareketListesi::SorguSonrasi() {
+    Duzenle(ayar_.scrollAfterQuery);
+}
+
+void HareketListesi::Yerlestir() {
+    Duzenle(ayar_.scrollAfterResize);
+}
+
+void HareketListesi::Duzenle(int scrollFrom) {
+    const Query& q = Data()->UniBosta;
+    const bool empty = !q.Active() || q.RecordCount() == 0;
+    grid_->setVisible(!empty);
+    empty_->setVisible(empty);
+    if (empty) return;
+
+    QueryModel* model = Data()->DataBosta;
+    int shown = 0;
+    for (const Kolon& c : ayar_.kolonlar) {
+        model->SetTitle(c.field, c.title);
+        model->SetAlignment(c.field, c.alignment);
+        if (c.money) model->SetFormatter(c.field, ParaHucre);
+        if (!c.title.isEmpty()) ++shown;
+    }
+    // Integer division truncating toward zero, as C++ does.
+    const int extra = shown > 0 ? (grid_->width() - 1002) / shown : 0;
+    for (const Kolon& c : ayar_.kolonlar) {
+        const int column = model->ColumnOf(c.field);
+        if (column < 0) continue;
+        grid_->setColumnHidden(column, c.title.isEmpty());
+        if (!c.title.isEmpty()) grid_->setColumnWidth(column, qMax(0, extra + c.extraWidth));
+    }
+    grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid_->setVerticalScrollBarPolicy(q.RecordCount() >= scrollFrom ? Qt::ScrollBarAlwaysOn
+                                                                    : Qt::ScrollBarAlwaysOff);
+}
+
+QLabel* AlanEtiketi(const QString& text, QWidget* buddy, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    l->setBuddy(buddy);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+
+ListeCubugu ListeCubuguOlustur(const QString& title, QWidget* parent) {
+    ListeCubugu c;
+    c.bar = new QWidget(parent);
+    c.bar->setFixedHeight(56);
+    auto* layout = new QHBoxLayout(c.bar);
+    layout->setContentsMargins(6, 0, 6, 0);
+    c.baslik = new QLabel(title, c.bar);
+    c.baslik->setObjectName(QStringLiteral("sLabel2"));
+    QFont bold = c.baslik->font();
+    bold.setBold(true);
+    c.baslik->setFont(bold);
+    c.bas = new DateEdit(c.bar);
+    c.bas->setObjectName(QStringLiteral("DateBas"));
+    c.bit = new DateEdit(c.bar);
+    c.bit->setObjectName(QStringLiteral("DateBit"));
+    auto* dash = new QLabel(QStringLiteral("-"), c.bar);
+    dash->setObjectName(QStringLiteral("sLabel3"));
+    dash->setFont(bold);
+    c.sorgula = new QPushButton(QStringLiteral("Sorgula"), c.bar);
+    c.sorgula->setObjectName(QStringLiteral("BtnSorgula"));
+    c.sorgula->setAutoDefault(false);
+    layout->addWidget(c.baslik);
+    layout->addStretch(1);
+    layout->addWidget(c.bas);
+    layout->addWidget(dash);
+    layout->addWidget(c.bit);
+    layout->addWidget(c.sorgula);
+    // The range starts at the last 90 days.
+    c.bas->SetDate(QDate::currentDate().addDays(-90));
+    c.bit->SetDate(QDate::currentDate());
+    return c;
+}
+
+void ListeCubugu::Ekle(QWidget* button) const {
+    bar->layout()->addWidget(button);
+}
+
+bool TarihAraligiGecerli(DateEdit* bas, DateEdit* bit) {
+    for (DateEdit* d : {bas, bit}) {
+        if (!d->Date().isValid()) {
+            d->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace tavlora

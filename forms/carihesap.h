@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QVector>
+#include <QWidget>
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTableView;
+
+namespace tavlora {
+
+class DateEdit;
+
+class Query;
+
+// What the payments and the statement windows share: the company combo and its
+// items, the company's balance label, and the list of a company's movements.
+
+// The company combo: pick-only, items in the form "Name (id)".
+QComboBox* FirmaComboOlustur(QWidget* parent);
+// Fills the combo with the account's active companies; nothing stays chosen.
+void FirmalariYukle(QComboBox* combo);
+// The id at the end of an item text "Name (id)", if there is one.
+std::optional<qint64> FirmaIdAyikla(const QString& itemText);
+
+// The company of a combo text with its balance, on UniSQL: the item text is
+// matched as a whole and its id through the company's key. `fields` are the
+// selected columns (F. for the company, B.KALAN for the balance).
+void FirmaBakiyeSorgusu(Query& q, const QString& fields, const QString& comboText);
+
+// Lbl_BorcAlacak: "Borcunuz : " in the error look below 0, "Alacağınız : " in
+// the success look above 0, "Alacak Verecek Yok" plain at exactly 0; shown.
+void BakiyeEtiketiYaz(QLabel* label, double kalan);
+
+// Fixed fills of the movement rows, whatever the user's colours or the selection.
+inline const QColor kRenkKirmizi = QColor(255, 180, 170);
+inline const QColor kRenkYesil = QColor(196, 255, 178);
+// Fill of a movement row from its source (1 invoice, 2 payment) and kind;
+// invalid for the grid's own drawing.
+QColor HareketRengi(qint64 fatura, qint64 tur);
+
+// The list area of a movement window: the grid over UniBosta and its "not
+// found" label, both filling the area. Columns get a base width plus an equal
+// share of what the grid has beyond 1002 pixels; the vertical scroll bar shows
+// from a row count that differs after a query and after a resize.
+class HareketListesi : public QWidget {
+    Q_OBJECT
+public:
+    struct Kolon {
+        QString field;
+        QString title;  // empty: hidden
+        Qt::Alignment alignment = Qt::AlignLeft;
+        int extraWidth = 0;
+        bool money = false;
+    };
+    struct Ayar {
+        QString gridName;
+        QString emptyName;
+        QString emptyText;
+        QVector<Kolon> kolonlar;
+        int scrollAfterQuery = 7;   // rows from which the bar shows after a query
+        int scrollAfterResize = 7;  // ... after a resize
+        QString turField;     // the row's kind
+        QString faturaField;  // the row's source; empty: every row is a payment
+    };
+    HareketListesi(Ayar ayar, QWidget* parent);
+
+    QTableView* Grid() const { return grid_; }
+    QLabel* BosEtiket() const { return empty_; }
+    // After UniBosta was opened for this list.
+    void SorguSonrasi();
+    // FormResize: the widths and the bar after the area changed size.
+    void Yerlestir();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void Duzenle(int scrollFrom);
+
+    Ayar ayar_;
+    QTableView* grid_;
+    QLabel* empty_;
+};
+
+// A field's label on its left, right-aligned.
+QLabel* AlanEtiketi(const QString& text, QWidget* buddy, QWidget* parent);
+
+// The 56-pixel bar over a movement list: bold title (sLabel2), the range
+// DateBas "-" DateBit, and "Sorgula"; further buttons go at its end.
+struct ListeCubugu {
+    QWidget* bar;
+    QLabel* baslik;
+    DateEdit* bas;
+    DateEdit* bit;
+    QPushButton* sorgula;
+    void Ekle(QWidget* button) const;
+};
+ListeCubugu ListeCubuguOlustur(const QString& title, QWidget* parent);
+
+// The list bar's date range: both dates readable, or the focus on the first
+// one that is not and false.
+bool TarihAraligiGecerli(DateEdit* bas, DateEdit* bit);
+// The window's message for a date that is empty, partly typed or impossible.
+inline const QString kTarihMesaji = QStringLiteral("Geçerli Bir Tarih Giriniz!");
+
+}  // namespace tavlora

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <functional>
+
+#include "ui/workwindow.h"
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class QWidget;
+
+namespace tavlora {
+
+class DateEdit;
+class EnterChain;
+class HareketListesi;
+
+// Payments to suppliers and collections from customers, with the chosen
+// company's balance and its payments of a date range.
+class FrmOdemeIslemleri : public TWorkWindow {
+    Q_OBJECT
+public:
+    explicit FrmOdemeIslemleri(QWidget* parent = nullptr);
+
+    QGroupBox* GroupUst;
+    QComboBox* ComboFirma;
+    QLabel* Lbl_BorcAlacak;
+    QComboBox* ComboIslemTuru;
+    DateEdit* DateOdemeTar;
+    QComboBox* ComboOdemeTuru;
+    QLineEdit* E_Not;
+    QLineEdit* E_Fiyat;
+    QLabel* sLabel5;
+    QPushButton* BtnKaydet;
+    QWidget* PanelEvrak;
+    QLineEdit* Ev_Seri;
+    QLineEdit* Ev_Banka;
+    DateEdit* Ev_EvrakTarihi;
+    DateEdit* Ev_OdemeTarihi;
+    QLineEdit* Ev_Not;
+    QLabel* sLabel2;
+    DateEdit* DateBas;
+    DateEdit* DateBit;
+    QPushButton* BtnSorgula;
+    HareketListesi* Liste;
+    QLineEdit* E_FirmaID;
+    QPushButton* BtnFirmaDetayGetir;
+    QPushButton* BtnFirmaHareketGetir;
+
+    QTableView* Grid_Hareket() const;
+    QLabel* Lbl_HareketYok() const;
+
+    void ComboFirmaChange();
+    void BtnFirmaDetayGetirClick();
+    void BtnFirmaHareketGetirClick();
+    void BtnSorgulaClick() { BtnFirmaHareketGetirClick(); }
+    void ComboOdemeTuruChange();
+    void BtnKaydetClick();
+    void AlanlariTemizle();
+    void FormResize();
+
+    // Called inside the save's transaction right after the insert; tests use it
+    // to fail there or to play another client.
+    static void SetAfterInsertHook(std::function<void()> hook);
+
+private:
+    void Hata(const QString& text, QWidget* focus);
+    int EvrakDolumu(bool& devam);
+};
+
+}  // namespace tavlora
