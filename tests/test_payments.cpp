@@ -332,7 +332,6 @@ TEST_F(PaymentsTest, ClientsSavingAtTheSameMomentGetDistinctIdsAndTheCounterFoll
         // While our payment is inserted and the counter not yet written back,
         // another client saves on the same account.
         FrmOdemeIslemleri::SetAfterInsertHook([&] {
-            FrmOdemeIslemleri::SetAfterInsertHook({});
             other = std::thread(OtherClientSaves, tavlora::testing::TestSocket(),
                                 DbTest::DatabaseName(), invoice, &otherId, &otherError);
             // It must queue behind our lock rather than read the old counter.
@@ -343,6 +342,7 @@ TEST_F(PaymentsTest, ClientsSavingAtTheSameMomentGetDistinctIdsAndTheCounterFoll
                 QThread::yieldCurrentThread();
         });
         w->BtnKaydetClick();
+        FrmOdemeIslemleri::SetAfterInsertHook({});
         ASSERT_TRUE(other.joinable());
         other.join();
         EXPECT_EQ(otherError, "");

@@ -251,6 +251,11 @@ protected:
             return QStringLiteral("FAILED: ") + QString::fromUtf8(p.readAllStandardError());
         return QString::fromUtf8(p.readAllStandardOutput());
     }
+    // The system's Python, which has the distribution's openpyxl.
+    static QString Python() {
+        return QFile::exists("/usr/bin/python3") ? QStringLiteral("/usr/bin/python3")
+                                                 : QStringLiteral("python3");
+    }
     static QString PdfText(const QString& path) {
         return Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
     }
@@ -311,7 +316,9 @@ TEST_F(ExportTest, PdfReadsBackWithFiguresRunningBalanceAndTotals) {
     EXPECT_EQ(asked_[2], "PDF Dosyası (*.pdf)");
     EXPECT_EQ(w->LblUyari->text(), "Ekstre Kaydedildi.");
     ExpectStatementText(PdfText(dir_.filePath("ekstre.pdf")));
-    EXPECT_TRUE(Run("pdfinfo", {dir_.filePath("ekstre.pdf")}).contains(QRegularExpression("Page size:\\s+595.* x 841.*\\(A4\\)")));
+    const QString info = Run("pdfinfo", {dir_.filePath("ekstre.pdf")});
+    EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+59[56][.0-9]* x 84[12][.0-9]* pts \\(A4\\)")))
+        << info.toStdString();
 }
 
 TEST_F(ExportTest, PrintGoesThroughThePrintDialogAndPrintsTheSameStatement) {
@@ -377,7 +384,7 @@ for row, frow in zip(ws.iter_rows(), fs.iter_rows()):
     out.append(cells)
 print(json.dumps(out))
 )");
-    const QString json = Run("python3", {"-c", script, answer_});
+    const QString json = Run(Python(), {"-c", script, answer_});
     const QJsonArray rows = QJsonDocument::fromJson(json.toUtf8()).array();
     ASSERT_FALSE(rows.isEmpty()) << json.toStdString();
     auto cell = [&](int r, int c) { return rows[r].toArray()[c].toObject(); };
@@ -411,7 +418,7 @@ print(json.dumps(out))
     EXPECT_TRUE(cell(totals + 2, 7)["v"].toString().startsWith("="));
 
     // The cached results, as a reader without a calculation engine sees them.
-    const QString cached = Run("python3", {"-c", QStringLiteral(
+    const QString cached = Run(Python(), {"-c", QStringLiteral(
         "import sys, openpyxl\n"
         "ws = openpyxl.load_workbook(sys.argv[1], data_only=True).active\n"
         "print([c.value for c in ws[%1]][5:7], [c.value for c in ws[%2]][7])\n")
