@@ -130,6 +130,22 @@ void Bare(const QString& sql) {
         for (int i = 0; i < n; ++i) benchmark::DoNotOptimize(q.value(i));
 }
 
+// The same, prepared with its values bound, as the program sends statements
+// that carry a chosen or typed value (two more round trips than a plain one).
+void BarePrepared(const QString& sql, const QVariantList& values) {
+    QSqlQuery q(TheClient().data.Connection());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) std::abort();
+    for (const QVariant& v : values) q.addBindValue(v);
+    if (!q.exec()) {
+        std::fprintf(stderr, "%s\n%s\n", qPrintable(q.lastError().text()), qPrintable(sql));
+        std::abort();
+    }
+    const int n = q.record().count();
+    while (q.next())
+        for (int i = 0; i < n; ++i) benchmark::DoNotOptimize(q.value(i));
+}
+
 QString DateText(const QDate& d) {
     return d.toString(QStringLiteral("dd.MM.yyyy"));
 }
@@ -145,22 +161,26 @@ QString BareDetail(qint64 a) {
                "AND F.T_HESAPID = B.T_HESAPID AND F.T_FIRMAID = B.T_FIRMAID AND F.T_FIRMAID = 1")
         .arg(a);
 }
-QString BareList(qint64 a, const QDate& bas, const QDate& bit) {
-    const QString range = QStringLiteral(" BETWEEN STR_TO_DATE('%1','%d.%m.%Y') AND STR_TO_DATE('%2','%d.%m.%Y') ")
-                              .arg(DateText(bas), DateText(bit));
+// The movement list with literal values, or with placeholders for a prepared run.
+QString BareList(qint64 a, const QDate& bas, const QDate& bit, bool prepared = false) {
+    const QString range =
+        prepared ? QStringLiteral(" BETWEEN STR_TO_DATE(?,'%d.%m.%Y') AND STR_TO_DATE(?,'%d.%m.%Y') ")
+                 : QStringLiteral(" BETWEEN STR_TO_DATE('%1','%d.%m.%Y') AND "
+                                  "STR_TO_DATE('%2','%d.%m.%Y') ")
+                       .arg(DateText(bas), DateText(bit));
     return QStringLiteral(
                "SELECT * FROM (SELECT CASE WHEN F.T_TUR = 0 THEN 'Fatura Girişi' ELSE 'Fatura "
                "Çıkışı' END DURUM, F.T_FATURANO FATURA_NO, F.T_FATURATAR TARIH, F.T_FATURATUTAR "
                "TUTAR, '' ODEME_TURU, F.T_NOT NOT_, F.T_FATURAID ISLEM_ID, F.T_TUR TUR, 1 FATURA "
-               "FROM OS_FATURA F WHERE F.T_HESAPID = %1 AND F.T_FIRMAID = 1 AND F.T_AKTIF = 1 AND "
+               "FROM OS_FATURA F WHERE F.T_HESAPID = %1 AND F.T_FIRMAID = %3 AND F.T_AKTIF = 1 AND "
                "F.T_FATURATAR %2 UNION ALL SELECT CASE WHEN O.T_TUR = 0 THEN 'Tedarikçiye Öde' "
                "ELSE 'Tahsilat Yap' END, '', O.T_ODEMETAR, O.T_ODEMETUTAR, G.T_KODADI, O.T_NOT, "
                "O.T_ODEMEID, O.T_TUR, 2 FROM OS_ODEME O LEFT JOIN OS_GENELKOD G ON G.T_HESAPID = "
                "'-7' AND G.T_EKRAN = 'ODEMETURU' AND G.T_KOD = O.T_ODEMETURU WHERE O.T_HESAPID = "
-               "%1 AND O.T_FIRMAID = 1 AND O.T_AKTIF = 1 AND O.T_ODEMETAR %2) D ORDER BY TARIH "
+               "%1 AND O.T_FIRMAID = %3 AND O.T_AKTIF = 1 AND O.T_ODEMETAR %2) D ORDER BY TARIH "
                "DESC, ISLEM_ID DESC")
         .arg(a)
-        .arg(range);
+        .arg(range, prepared ? QStringLiteral("?") : QStringLiteral("1"));
 }
 QString BareOpening(qint64 a, const QDate& bas) {
     return QStringLiteral(
@@ -225,6 +245,19 @@ void BM_PaymentsListBare(benchmark::State& state) {
     for (auto _ : state) Bare(BareList(a, bas, kToday));
 }
 BENCHMARK(BM_PaymentsListBare)
+    ->ArgsProduct({{10000, 1000000}, {0, 1}})
+    ->ArgNames({"book", "whole"})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_PaymentsListBarePrepared(benchmark::State& state) {
+    const qint64 a = Book(state);
+    const QDate bas = state.range(1) == 0 ? kToday.addDays(-90) : kEver;
+    const QString sql = BareList(a, bas, kToday, true);
+    const QVariantList values{QStringLiteral("1"), DateText(bas), DateText(kToday),
+                              QStringLiteral("1"), DateText(bas), DateText(kToday)};
+    for (auto _ : state) BarePrepared(sql, values);
+}
+BENCHMARK(BM_PaymentsListBarePrepared)
     ->ArgsProduct({{10000, 1000000}, {0, 1}})
     ->ArgNames({"book", "whole"})
     ->Unit(benchmark::kMillisecond);

@@ -8,7 +8,9 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStyledItemDelegate>
+#include <QLineEdit>
 #include <QTableView>
+#include <QVBoxLayout>
 
 #include "data/frmdata.h"
 #include "data/oturum.h"
@@ -232,43 +234,6 @@ QLabel* AlanEtiketi(const QString& text, QWidget* buddy, QWidget* parent) {
     return l;
 }
 
-ListeCubugu ListeCubuguOlustur(const QString& title, QWidget* parent) {
-    ListeCubugu c;
-    c.bar = new QWidget(parent);
-    c.bar->setFixedHeight(56);
-    auto* layout = new QHBoxLayout(c.bar);
-    layout->setContentsMargins(6, 0, 6, 0);
-    c.baslik = new QLabel(title, c.bar);
-    c.baslik->setObjectName(QStringLiteral("sLabel2"));
-    QFont bold = c.baslik->font();
-    bold.setBold(true);
-    c.baslik->setFont(bold);
-    c.bas = new DateEdit(c.bar);
-    c.bas->setObjectName(QStringLiteral("DateBas"));
-    c.bit = new DateEdit(c.bar);
-    c.bit->setObjectName(QStringLiteral("DateBit"));
-    auto* dash = new QLabel(QStringLiteral("-"), c.bar);
-    dash->setObjectName(QStringLiteral("sLabel3"));
-    dash->setFont(bold);
-    c.sorgula = new QPushButton(QStringLiteral("Sorgula"), c.bar);
-    c.sorgula->setObjectName(QStringLiteral("BtnSorgula"));
-    c.sorgula->setAutoDefault(false);
-    layout->addWidget(c.baslik);
-    layout->addStretch(1);
-    layout->addWidget(c.bas);
-    layout->addWidget(dash);
-    layout->addWidget(c.bit);
-    layout->addWidget(c.sorgula);
-    // The range starts at the last 90 days.
-    c.bas->SetDate(QDate::currentDate().addDays(-90));
-    c.bit->SetDate(QDate::currentDate());
-    return c;
-}
-
-void ListeCubugu::Ekle(QWidget* button) const {
-    bar->layout()->addWidget(button);
-}
-
 bool TarihAraligiGecerli(DateEdit* bas, DateEdit* bit) {
     for (DateEdit* d : {bas, bit}) {
         if (!d->Date().isValid()) {
@@ -277,6 +242,86 @@ bool TarihAraligiGecerli(DateEdit* bas, DateEdit* bit) {
         }
     }
     return true;
+}
+
+TCariPencere::TCariPencere(const QString& code, const QString& listTitle,
+                           HareketListesi::Ayar list, QWidget* parent)
+    : TWorkWindow(code, parent) {
+    layout_ = new QVBoxLayout(Content());
+    layout_->setContentsMargins(4, 4, 4, 0);
+    layout_->setSpacing(4);
+    ComboFirma = FirmaComboOlustur(Content());
+    Lbl_BorcAlacak = new QLabel(Content());
+    Lbl_BorcAlacak->setObjectName(QStringLiteral("Lbl_BorcAlacak"));
+    Lbl_BorcAlacak->setAlignment(Qt::AlignCenter);
+    QFont big = Lbl_BorcAlacak->font();
+    big.setPixelSize(21);
+    Lbl_BorcAlacak->setFont(big);
+    Lbl_BorcAlacak->setVisible(false);
+
+    bar_ = new QWidget(Content());
+    bar_->setFixedHeight(56);
+    auto* bar = new QHBoxLayout(bar_);
+    bar->setContentsMargins(6, 0, 6, 0);
+    sLabel2 = new QLabel(listTitle, bar_);
+    sLabel2->setObjectName(QStringLiteral("sLabel2"));
+    QFont bold = sLabel2->font();
+    bold.setBold(true);
+    sLabel2->setFont(bold);
+    DateBas = new DateEdit(bar_);
+    DateBas->setObjectName(QStringLiteral("DateBas"));
+    DateBit = new DateEdit(bar_);
+    DateBit->setObjectName(QStringLiteral("DateBit"));
+    auto* dash = new QLabel(QStringLiteral("-"), bar_);
+    dash->setObjectName(QStringLiteral("sLabel3"));
+    dash->setFont(bold);
+    BtnSorgula = new QPushButton(QStringLiteral("Sorgula"), bar_);
+    BtnSorgula->setObjectName(QStringLiteral("BtnSorgula"));
+    BtnSorgula->setAutoDefault(false);
+    bar->addWidget(sLabel2);
+    bar->addStretch(1);
+    bar->addWidget(DateBas);
+    bar->addWidget(dash);
+    bar->addWidget(DateBit);
+    bar->addWidget(BtnSorgula);
+    layout_->addWidget(bar_);
+    Liste = new HareketListesi(std::move(list), Content());
+    layout_->addWidget(Liste, 1);
+
+    connect(ComboFirma, &QComboBox::currentIndexChanged, this, [this] { ComboFirmaChange(); });
+    connect(BtnSorgula, &QPushButton::clicked, this, [this] { BtnSorgulaClick(); });
+
+    // FormCreate: the companies, nothing chosen, the last 90 days.
+    FirmalariYukle(ComboFirma);
+    DateBas->SetDate(QDate::currentDate().addDays(-90));
+    DateBit->SetDate(QDate::currentDate());
+}
+
+void TCariPencere::ListeButonu(QPushButton* button) {
+    button->setParent(bar_);
+    bar_->layout()->addWidget(button);
+}
+
+void TCariPencere::ComboFirmaChange() {
+    if (!ComboFirma->currentText().isEmpty()) BtnFirmaDetayGetirClick();
+}
+
+void TCariPencere::FormResize() {
+    Liste->Yerlestir();
+}
+
+Query& TCariPencere::FirmaBul(const QString& fields, QLineEdit* idEdit) {
+    Query& q = Data()->UniSQL;
+    FirmaBakiyeSorgusu(q, fields, ComboFirma->currentText());
+    idEdit->setText(q.FieldByName(QStringLiteral("T_FIRMAID")).AsString());
+    BakiyeEtiketiYaz(Lbl_BorcAlacak, q.FieldByName(QStringLiteral("KALAN")).AsFloat());
+    return q;
+}
+
+bool TCariPencere::AralikGecerli() {
+    if (TarihAraligiGecerli(DateBas, DateBit)) return true;
+    UyariGoster(this, kTarihMesaji, 1);
+    return false;
 }
 
 }  // namespace tavlora

@@ -6,10 +6,14 @@
 #include <QWidget>
 #include <optional>
 
+#include "ui/workwindow.h"
+
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QTableView;
+class QVBoxLayout;
 
 namespace tavlora {
 
@@ -90,22 +94,54 @@ private:
 // A field's label on its left, right-aligned.
 QLabel* AlanEtiketi(const QString& text, QWidget* buddy, QWidget* parent);
 
-// The 56-pixel bar over a movement list: bold title (sLabel2), the range
-// DateBas "-" DateBit, and "Sorgula"; further buttons go at its end.
-struct ListeCubugu {
-    QWidget* bar;
-    QLabel* baslik;
-    DateEdit* bas;
-    DateEdit* bit;
-    QPushButton* sorgula;
-    void Ekle(QWidget* button) const;
-};
-ListeCubugu ListeCubuguOlustur(const QString& title, QWidget* parent);
-
 // The list bar's date range: both dates readable, or the focus on the first
 // one that is not and false.
 bool TarihAraligiGecerli(DateEdit* bas, DateEdit* bit);
 // The window's message for a date that is empty, partly typed or impossible.
 inline const QString kTarihMesaji = QStringLiteral("Geçerli Bir Tarih Giriniz!");
+
+// The frame of a window about one company's account: the company combo and
+// its balance label, the list bar with the range and "Sorgula", the movement
+// list. The window adds its upper group first and its own controls.
+class TCariPencere : public TWorkWindow {
+    Q_OBJECT
+public:
+    QComboBox* ComboFirma;
+    QLabel* Lbl_BorcAlacak;
+    QLabel* sLabel2;
+    DateEdit* DateBas;
+    DateEdit* DateBit;
+    QPushButton* BtnSorgula;
+    HareketListesi* Liste;
+
+    // The grid and its "not found" label.
+    QTableView* Grid() const { return Liste->Grid(); }
+    QLabel* HareketYok() const { return Liste->BosEtiket(); }
+
+    // A company picked: its details when the combo has a text.
+    void ComboFirmaChange();
+    virtual void BtnFirmaDetayGetirClick() = 0;
+    // "Sorgula", Enter in DateBit.
+    virtual void BtnSorgulaClick() = 0;
+    // The list area changed size.
+    void FormResize();
+
+protected:
+    TCariPencere(const QString& code, const QString& listTitle, HareketListesi::Ayar list,
+                 QWidget* parent);
+    // The content's column: the upper group goes in first, then the bar and list.
+    QVBoxLayout* Yerlesim() const { return layout_; }
+    // Adds a button at the end of the list bar.
+    void ListeButonu(QPushButton* button);
+    // The chosen company's row with `fields` on UniSQL; its id goes to `idEdit`
+    // and its balance to the label.
+    Query& FirmaBul(const QString& fields, QLineEdit* idEdit);
+    // Both range dates whole, or the window's date message and false.
+    bool AralikGecerli();
+
+private:
+    QVBoxLayout* layout_;
+    QWidget* bar_;
+};
 
 }  // namespace tavlora

@@ -187,12 +187,12 @@ bool EkstreCiz(const Ekstre& e, QPagedPaintDevice* device) {
     return p.end();
 }
 
-bool EkstrePdfYaz(const Ekstre& e, const QString& path) {
+QString EkstrePdfYaz(const Ekstre& e, const QString& path) {
     QPdfWriter writer(path);
     writer.setResolution(300);
     writer.setTitle(kBaslik + QStringLiteral(" - ") + e.firmaAdi);
     writer.setCreator(QStringLiteral("Tavlora"));
-    return EkstreCiz(e, &writer);
+    return EkstreCiz(e, &writer) ? QString() : QStringLiteral("Dosya yazılamadı.");
 }
 
 QString EkstreXlsxYaz(const Ekstre& e, const QString& path) {

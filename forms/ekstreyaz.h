@@ -13,8 +13,8 @@ struct Ekstre;
 // balance and totals, the closing balance, page numbers at the bottom.
 bool EkstreCiz(const Ekstre& ekstre, QPagedPaintDevice* device);
 
-// The statement as a PDF file; false when the file cannot be written.
-bool EkstrePdfYaz(const Ekstre& ekstre, const QString& path);
+// The statement as a PDF file. Empty on success, else the reason.
+QString EkstrePdfYaz(const Ekstre& ekstre, const QString& path);
 
 // The statement as an Excel workbook: real dates and numbers in a lira
 // format, totals as sums the spreadsheet keeps up. Empty on success, else the

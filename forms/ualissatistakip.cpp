@@ -61,19 +61,15 @@ QLineEdit* KilitliAlan(const char* name, QWidget* parent) {
 }  // namespace
 
 FrmAlisSatisTakip::FrmAlisSatisTakip(QWidget* parent)
-    : TWorkWindow(QStringLiteral("FrmAlisSatisTakip"), parent) {
-    auto* layout = new QVBoxLayout(Content());
-    layout->setContentsMargins(4, 4, 4, 0);
-    layout->setSpacing(4);
-
+    : TCariPencere(QStringLiteral("FrmAlisSatisTakip"), QStringLiteral("Firma Hesap Hareketleri"),
+                   HesapListesi(), parent) {
     sGroupBox2 = new QGroupBox(Content());
     sGroupBox2->setObjectName(QStringLiteral("sGroupBox2"));
     sGroupBox2->setFixedHeight(158);
-    layout->addWidget(sGroupBox2);
+    Yerlesim()->insertWidget(0, sGroupBox2);
     auto* grid = new QGridLayout(sGroupBox2);
     grid->setContentsMargins(6, 4, 6, 4);
 
-    ComboFirma = FirmaComboOlustur(sGroupBox2);
     ComboFirma->setFixedSize(889, 52);
     QFont comboFont = ComboFirma->font();
     comboFont.setPixelSize(24);
@@ -87,13 +83,9 @@ FrmAlisSatisTakip::FrmAlisSatisTakip(QWidget* parent)
     E_Mail = KilitliAlan("E_Mail", sGroupBox2);
     E_Not = KilitliAlan("E_Not", sGroupBox2);
     E_Not->setFixedWidth(484);
-    Lbl_BorcAlacak = new QLabel(sGroupBox2);
-    Lbl_BorcAlacak->setObjectName(QStringLiteral("Lbl_BorcAlacak"));
-    Lbl_BorcAlacak->setAlignment(Qt::AlignCenter);
     QFont balanceFont = labelFont;
     balanceFont.setBold(true);
     Lbl_BorcAlacak->setFont(balanceFont);
-    Lbl_BorcAlacak->setVisible(false);
 
     grid->addWidget(firmaLabel, 0, 0);
     grid->addWidget(ComboFirma, 0, 1, 1, 3);
@@ -107,12 +99,7 @@ FrmAlisSatisTakip::FrmAlisSatisTakip(QWidget* parent)
     grid->addWidget(E_Not, 3, 1, 1, 2);
     grid->addWidget(Lbl_BorcAlacak, 2, 2, 2, 2);
 
-    const ListeCubugu bar = ListeCubuguOlustur(QStringLiteral("Firma Hesap Hareketleri"), Content());
-    sLabel2 = bar.baslik;
-    DateBas = bar.bas;
-    DateBit = bar.bit;
-    BtnSorgula = bar.sorgula;
-    BtnEkstre = new QPushButton(QStringLiteral("Ekstre"), bar.bar);
+    BtnEkstre = new QPushButton(QStringLiteral("Ekstre"));
     BtnEkstre->setObjectName(QStringLiteral("BtnEkstre"));
     BtnEkstre->setAutoDefault(false);
     PopupEkstre = new QMenu(BtnEkstre);
@@ -124,10 +111,7 @@ FrmAlisSatisTakip::FrmAlisSatisTakip(QWidget* parent)
     P_EkstreYazdir = PopupEkstre->addAction(QStringLiteral("Yazdır"));
     P_EkstreYazdir->setObjectName(QStringLiteral("P_EkstreYazdir"));
     BtnEkstre->setMenu(PopupEkstre);
-    bar.Ekle(BtnEkstre);
-    layout->addWidget(bar.bar);
-    Liste = new HareketListesi(HesapListesi(), Content());
-    layout->addWidget(Liste, 1);
+    ListeButonu(BtnEkstre);
 
     E_ID = new QLineEdit(this);
     E_ID->setObjectName(QStringLiteral("E_ID"));
@@ -141,51 +125,28 @@ FrmAlisSatisTakip::FrmAlisSatisTakip(QWidget* parent)
 
     auto* chain = new EnterChain(this);
     chain->Chain({DateBas, DateBit}, [this] { BtnSorgulaClick(); });
-    connect(ComboFirma, &QComboBox::currentIndexChanged, this, [this] { ComboFirmaChange(); });
-    connect(BtnSorgula, &QPushButton::clicked, this, [this] { BtnSorgulaClick(); });
     connect(BtnFirmaDetayGetir, &QPushButton::clicked, this, [this] { BtnFirmaDetayGetirClick(); });
     connect(BtnHareketSorgula, &QPushButton::clicked, this, [this] { BtnHareketSorgulaClick(); });
     connect(P_EkstrePdf, &QAction::triggered, this, [this] { P_EkstrePdfClick(); });
     connect(P_EkstreExcel, &QAction::triggered, this, [this] { P_EkstreExcelClick(); });
     connect(P_EkstreYazdir, &QAction::triggered, this, [this] { P_EkstreYazdirClick(); });
-
-    // FormCreate
-    FirmalariYukle(ComboFirma);
-}
-
-QTableView* FrmAlisSatisTakip::GridHareket() const {
-    return Liste->Grid();
-}
-
-QLabel* FrmAlisSatisTakip::Lbl_HareketYok() const {
-    return Liste->BosEtiket();
-}
-
-void FrmAlisSatisTakip::ComboFirmaChange() {
-    if (!ComboFirma->currentText().isEmpty()) BtnFirmaDetayGetirClick();
 }
 
 void FrmAlisSatisTakip::BtnFirmaDetayGetirClick() {
-    Query& q = Data()->UniSQL;
-    FirmaBakiyeSorgusu(q,
-                       QStringLiteral("  F.T_MAIL, F.T_YETKILIADI, F.T_TEL, F.T_NOT,F.T_FIRMAID,B.KALAN "),
-                       ComboFirma->currentText());
+    const Query& q =
+        FirmaBul(QStringLiteral("  F.T_MAIL, F.T_YETKILIADI, F.T_TEL, F.T_NOT,F.T_FIRMAID,B.KALAN "),
+                 E_ID);
     auto text = [&](const char* f) { return q.FieldByName(QString::fromLatin1(f)).AsString(); };
     E_Mail->setText(text("T_MAIL"));
     E_Yetkili->setText(text("T_YETKILIADI"));
     E_Tel->setText(text("T_TEL"));
     E_Not->setText(text("T_NOT"));
-    E_ID->setText(text("T_FIRMAID"));
-    BakiyeEtiketiYaz(Lbl_BorcAlacak, q.FieldByName(QStringLiteral("KALAN")).AsFloat());
     BtnSorgulaClick();
 }
 
 void FrmAlisSatisTakip::BtnHareketSorgulaClick() {
     // A date that is not whole leaves the list as it was.
-    if (!TarihAraligiGecerli(DateBas, DateBit)) {
-        UyariGoster(this, kTarihMesaji, 1);
-        return;
-    }
+    if (!AralikGecerli()) return;
     Query& q = Data()->UniBosta;
     q.Close();
     q.Clear();
@@ -194,55 +155,40 @@ void FrmAlisSatisTakip::BtnHareketSorgulaClick() {
     Liste->SorguSonrasi();
 }
 
-void FrmAlisSatisTakip::FormResize() {
-    Liste->Yerlestir();
-}
-
 bool FrmAlisSatisTakip::EkstreHazirla(Ekstre& ekstre) {
     if (E_ID->text().isEmpty()) {
         UyariGoster(this, QStringLiteral("Firma Seçiniz!"), 1);
         ComboFirma->setFocus();
         return false;
     }
-    if (!TarihAraligiGecerli(DateBas, DateBit)) {
-        UyariGoster(this, kTarihMesaji, 1);
-        return false;
-    }
+    if (!AralikGecerli()) return false;
     ekstre = EkstreOku(Oturum.HesapID, E_ID->text().toLongLong(), DateBas->Date(), DateBit->Date());
     return true;
 }
 
-QString FrmAlisSatisTakip::DosyaSor(const Ekstre& ekstre, const QString& extension,
-                                    const QString& filter) {
+void FrmAlisSatisTakip::EkstreKaydet(const QString& extension, const QString& filter,
+                                     QString (*write)(const Ekstre&, const QString&)) {
+    Ekstre e;
+    if (!EkstreHazirla(e)) return;
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     QString path = KayitYoluSor(this, QStringLiteral("Ekstreyi Kaydet"),
-                                QDir(folder).filePath(EkstreDosyaAdi(ekstre, extension)), filter);
-    if (!path.isEmpty() && !path.endsWith(QLatin1Char('.') + extension, Qt::CaseInsensitive))
+                                QDir(folder).filePath(EkstreDosyaAdi(e, extension)), filter);
+    if (path.isEmpty()) return;
+    if (!path.endsWith(QLatin1Char('.') + extension, Qt::CaseInsensitive))
         path += QLatin1Char('.') + extension;
-    return path;
+    if (write(e, path).isEmpty())
+        UyariGoster(this, QStringLiteral("Ekstre Kaydedildi."), 0);
+    else
+        UyariGoster(this, QStringLiteral("Ekstre Kaydedilemedi!"), 1);
 }
 
 void FrmAlisSatisTakip::P_EkstrePdfClick() {
-    Ekstre e;
-    if (!EkstreHazirla(e)) return;
-    const QString path = DosyaSor(e, QStringLiteral("pdf"), QStringLiteral("PDF Dosyası (*.pdf)"));
-    if (path.isEmpty()) return;
-    if (EkstrePdfYaz(e, path))
-        UyariGoster(this, QStringLiteral("Ekstre Kaydedildi."), 0);
-    else
-        UyariGoster(this, QStringLiteral("Ekstre Kaydedilemedi!"), 1);
+    EkstreKaydet(QStringLiteral("pdf"), QStringLiteral("PDF Dosyası (*.pdf)"), EkstrePdfYaz);
 }
 
 void FrmAlisSatisTakip::P_EkstreExcelClick() {
-    Ekstre e;
-    if (!EkstreHazirla(e)) return;
-    const QString path =
-        DosyaSor(e, QStringLiteral("xlsx"), QStringLiteral("Excel Çalışma Kitabı (*.xlsx)"));
-    if (path.isEmpty()) return;
-    if (EkstreXlsxYaz(e, path).isEmpty())
-        UyariGoster(this, QStringLiteral("Ekstre Kaydedildi."), 0);
-    else
-        UyariGoster(this, QStringLiteral("Ekstre Kaydedilemedi!"), 1);
+    EkstreKaydet(QStringLiteral("xlsx"), QStringLiteral("Excel Çalışma Kitabı (*.xlsx)"),
+                 EkstreXlsxYaz);
 }
 
 void FrmAlisSatisTakip::P_EkstreYazdirClick() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/workwindow.h"
+#include "forms/carihesap.h"
 
 class QAction;
 class QComboBox;
@@ -14,47 +14,36 @@ class QWidget;
 
 namespace tavlora {
 
-class DateEdit;
-class HareketListesi;
 struct Ekstre;
 
 // The company account statement: contact details, balance and the invoices
 // and payments of a date range in one list; the statement to hand the company
 // as PDF, Excel workbook or on paper.
-class FrmAlisSatisTakip : public TWorkWindow {
+class FrmAlisSatisTakip : public TCariPencere {
     Q_OBJECT
 public:
     explicit FrmAlisSatisTakip(QWidget* parent = nullptr);
 
     QGroupBox* sGroupBox2;
-    QComboBox* ComboFirma;
     QLineEdit* E_Yetkili;
     QLineEdit* E_Tel;
     QLineEdit* E_Mail;
     QLineEdit* E_Not;
-    QLabel* Lbl_BorcAlacak;
-    QLabel* sLabel2;
-    DateEdit* DateBas;
-    DateEdit* DateBit;
-    QPushButton* BtnSorgula;
     QPushButton* BtnEkstre;
     QMenu* PopupEkstre;
     QAction* P_EkstrePdf;
     QAction* P_EkstreExcel;
     QAction* P_EkstreYazdir;
-    HareketListesi* Liste;
     QLineEdit* E_ID;
     QPushButton* BtnFirmaDetayGetir;
     QPushButton* BtnHareketSorgula;
 
-    QTableView* GridHareket() const;
-    QLabel* Lbl_HareketYok() const;
+    QTableView* GridHareket() const { return Grid(); }
+    QLabel* Lbl_HareketYok() const { return HareketYok(); }
 
-    void ComboFirmaChange();
-    void BtnFirmaDetayGetirClick();
-    void BtnSorgulaClick() { BtnHareketSorgulaClick(); }
+    void BtnFirmaDetayGetirClick() override;
+    void BtnSorgulaClick() override { BtnHareketSorgulaClick(); }
     void BtnHareketSorgulaClick();
-    void FormResize();
 
     // The statement of the chosen company and range.
     void P_EkstrePdfClick();
@@ -63,7 +52,9 @@ public:
 
 private:
     bool EkstreHazirla(Ekstre& ekstre);
-    QString DosyaSor(const Ekstre& ekstre, const QString& extension, const QString& filter);
+    // Asks where, then writes; the writer gives an empty text or its reason.
+    void EkstreKaydet(const QString& extension, const QString& filter,
+                      QString (*write)(const Ekstre&, const QString&));
 };
 
 }  // namespace tavlora

@@ -163,30 +163,19 @@ void FrmOdemeIslemleri::SetAfterInsertHook(std::function<void()> hook) {
 }
 
 FrmOdemeIslemleri::FrmOdemeIslemleri(QWidget* parent)
-    : TWorkWindow(QStringLiteral("FrmOdemeIslemleri"), parent) {
-    auto* layout = new QVBoxLayout(Content());
-    layout->setContentsMargins(4, 4, 4, 0);
-    layout->setSpacing(4);
-
+    : TCariPencere(QStringLiteral("FrmOdemeIslemleri"), QStringLiteral("Ödeme Hesap Hareketleri"),
+                   OdemeListesi(), parent) {
     GroupUst = new QGroupBox(QStringLiteral("Ödeme Bilgisi"), Content());
     GroupUst->setObjectName(QStringLiteral("GroupUst"));
     GroupUst->setAlignment(Qt::AlignHCenter);
     GroupUst->setFixedHeight(146);
-    layout->addWidget(GroupUst);
+    Yerlesim()->insertWidget(0, GroupUst);
     auto* group = new QVBoxLayout(GroupUst);
     group->setContentsMargins(6, 4, 6, 4);
     auto* entry = new QGridLayout;
     group->addLayout(entry);
 
-    ComboFirma = FirmaComboOlustur(GroupUst);
     ComboFirma->setFixedWidth(378);
-    Lbl_BorcAlacak = new QLabel(GroupUst);
-    Lbl_BorcAlacak->setObjectName(QStringLiteral("Lbl_BorcAlacak"));
-    Lbl_BorcAlacak->setAlignment(Qt::AlignCenter);
-    QFont big = Lbl_BorcAlacak->font();
-    big.setPixelSize(21);
-    Lbl_BorcAlacak->setFont(big);
-    Lbl_BorcAlacak->setVisible(false);
     ComboIslemTuru = new QComboBox(GroupUst);
     ComboIslemTuru->setObjectName(QStringLiteral("ComboIslemTuru"));
     ComboIslemTuru->addItems({kTedarikciyeOde, kTahsilatYap});
@@ -204,7 +193,7 @@ FrmOdemeIslemleri::FrmOdemeIslemleri(QWidget* parent)
     ParaFiltresiTak(E_Fiyat);
     sLabel5 = new QLabel(QString(kTlIsareti), GroupUst);
     sLabel5->setObjectName(QStringLiteral("sLabel5"));
-    sLabel5->setFont(big);
+    sLabel5->setFont(Lbl_BorcAlacak->font());
     BtnKaydet = new QPushButton(QStringLiteral("Kaydet"), GroupUst);
     BtnKaydet->setObjectName(QStringLiteral("BtnKaydet"));
     BtnKaydet->setAutoDefault(false);
@@ -265,15 +254,6 @@ FrmOdemeIslemleri::FrmOdemeIslemleri(QWidget* parent)
     group->addStretch(1);
 
     // The list bar and the list.
-    const ListeCubugu bar = ListeCubuguOlustur(QStringLiteral("Ödeme Hesap Hareketleri"), Content());
-    sLabel2 = bar.baslik;
-    DateBas = bar.bas;
-    DateBit = bar.bit;
-    BtnSorgula = bar.sorgula;
-    layout->addWidget(bar.bar);
-    Liste = new HareketListesi(OdemeListesi(), Content());
-    layout->addWidget(Liste, 1);
-
     E_FirmaID = new QLineEdit(this);
     E_FirmaID->setObjectName(QStringLiteral("E_FirmaID"));
     E_FirmaID->setVisible(false);
@@ -289,56 +269,30 @@ FrmOdemeIslemleri::FrmOdemeIslemleri(QWidget* parent)
                  [this] { BtnKaydetClick(); });
     chain->Chain({DateBas, DateBit}, [this] { BtnFirmaHareketGetirClick(); });
 
-    connect(ComboFirma, &QComboBox::currentIndexChanged, this, [this] { ComboFirmaChange(); });
     connect(ComboOdemeTuru, &QComboBox::currentTextChanged, this,
             [this] { ComboOdemeTuruChange(); });
     connect(BtnKaydet, &QPushButton::clicked, this, [this] { BtnKaydetClick(); });
-    connect(BtnSorgula, &QPushButton::clicked, this, [this] { BtnSorgulaClick(); });
     connect(BtnFirmaDetayGetir, &QPushButton::clicked, this, [this] { BtnFirmaDetayGetirClick(); });
     connect(BtnFirmaHareketGetir, &QPushButton::clicked, this,
             [this] { BtnFirmaHareketGetirClick(); });
 
-    // FormCreate
-    OdemeTurleriYukle(ComboOdemeTuru);
-    FirmalariYukle(ComboFirma);
-}
-
-QTableView* FrmOdemeIslemleri::Grid_Hareket() const {
-    return Liste->Grid();
-}
-
-QLabel* FrmOdemeIslemleri::Lbl_HareketYok() const {
-    return Liste->BosEtiket();
-}
-
-void FrmOdemeIslemleri::ComboFirmaChange() {
-    if (!ComboFirma->currentText().isEmpty()) BtnFirmaDetayGetirClick();
+    OdemeTurleriYukle(ComboOdemeTuru);  // FormCreate
 }
 
 void FrmOdemeIslemleri::BtnFirmaDetayGetirClick() {
-    Query& q = Data()->UniSQL;
-    FirmaBakiyeSorgusu(q, QStringLiteral("  F.T_FIRMAID,B.KALAN  "), ComboFirma->currentText());
-    E_FirmaID->setText(q.FieldByName(QStringLiteral("T_FIRMAID")).AsString());
-    BakiyeEtiketiYaz(Lbl_BorcAlacak, q.FieldByName(QStringLiteral("KALAN")).AsFloat());
+    FirmaBul(QStringLiteral("  F.T_FIRMAID,B.KALAN  "), E_FirmaID);
     BtnFirmaHareketGetirClick();
 }
 
 void FrmOdemeIslemleri::BtnFirmaHareketGetirClick() {
     // A date that is not whole leaves the list as it was.
-    if (!TarihAraligiGecerli(DateBas, DateBit)) {
-        UyariGoster(this, kTarihMesaji, 1);
-        return;
-    }
+    if (!AralikGecerli()) return;
     Query& q = Data()->UniBosta;
     q.Close();
     q.Clear();
     OdemeListesiSorgusu(q, E_FirmaID->text(), DateBas->Date(), DateBit->Date());
     q.Open();
     Liste->SorguSonrasi();
-}
-
-void FrmOdemeIslemleri::FormResize() {
-    Liste->Yerlestir();
 }
 
 void FrmOdemeIslemleri::ComboOdemeTuruChange() {

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "ui/workwindow.h"
+#include "forms/carihesap.h"
 
 class QComboBox;
 class QGroupBox;
@@ -15,19 +15,15 @@ class QWidget;
 namespace tavlora {
 
 class DateEdit;
-class EnterChain;
-class HareketListesi;
 
 // Payments to suppliers and collections from customers, with the chosen
 // company's balance and its payments of a date range.
-class FrmOdemeIslemleri : public TWorkWindow {
+class FrmOdemeIslemleri : public TCariPencere {
     Q_OBJECT
 public:
     explicit FrmOdemeIslemleri(QWidget* parent = nullptr);
 
     QGroupBox* GroupUst;
-    QComboBox* ComboFirma;
-    QLabel* Lbl_BorcAlacak;
     QComboBox* ComboIslemTuru;
     DateEdit* DateOdemeTar;
     QComboBox* ComboOdemeTuru;
@@ -41,26 +37,19 @@ public:
     DateEdit* Ev_EvrakTarihi;
     DateEdit* Ev_OdemeTarihi;
     QLineEdit* Ev_Not;
-    QLabel* sLabel2;
-    DateEdit* DateBas;
-    DateEdit* DateBit;
-    QPushButton* BtnSorgula;
-    HareketListesi* Liste;
     QLineEdit* E_FirmaID;
     QPushButton* BtnFirmaDetayGetir;
     QPushButton* BtnFirmaHareketGetir;
 
-    QTableView* Grid_Hareket() const;
-    QLabel* Lbl_HareketYok() const;
+    QTableView* Grid_Hareket() const { return Grid(); }
+    QLabel* Lbl_HareketYok() const { return HareketYok(); }
 
-    void ComboFirmaChange();
-    void BtnFirmaDetayGetirClick();
+    void BtnFirmaDetayGetirClick() override;
     void BtnFirmaHareketGetirClick();
-    void BtnSorgulaClick() { BtnFirmaHareketGetirClick(); }
+    void BtnSorgulaClick() override { BtnFirmaHareketGetirClick(); }
     void ComboOdemeTuruChange();
     void BtnKaydetClick();
     void AlanlariTemizle();
-    void FormResize();
 
     // Called inside the save's transaction right after the insert; tests use it
     // to fail there or to play another client.
