@@ -151,15 +151,18 @@ QString DateText(const QDate& d) {
 }
 
 const QString kCompany = QStringLiteral("Firma 0001 (1)");
+// Payments are saved to another company, so the measured one keeps its 1,000.
+const QString kSaveCompany = QStringLiteral("Firma 0002 (2)");
 
 // The bare statements of choosing the company: contact and balance by the
 // company's key, and the movement list of the range.
-QString BareDetail(qint64 a) {
+QString BareDetail(qint64 a, int firm = 1) {
     return QStringLiteral(
                "SELECT F.T_MAIL, F.T_YETKILIADI, F.T_TEL, F.T_NOT,F.T_FIRMAID,B.KALAN FROM "
                "OS_FIRMA F,VIEW_OS_FIRMA_BORCALACAK B WHERE F.T_HESAPID = %1 AND F.T_AKTIF = 1 "
-               "AND F.T_HESAPID = B.T_HESAPID AND F.T_FIRMAID = B.T_FIRMAID AND F.T_FIRMAID = 1")
-        .arg(a);
+               "AND F.T_HESAPID = B.T_HESAPID AND F.T_FIRMAID = B.T_FIRMAID AND F.T_FIRMAID = %2")
+        .arg(a)
+        .arg(firm);
 }
 // The movement list with literal values, or with placeholders for a prepared run.
 QString BareList(qint64 a, const QDate& bas, const QDate& bit, bool prepared = false) {
@@ -269,7 +272,7 @@ void BM_PaymentsSave(benchmark::State& state) {
     auto w = std::make_unique<FrmOdemeIslemleri>();
     w->show();
     QCoreApplication::processEvents();
-    w->ComboFirma->setCurrentIndex(w->ComboFirma->findText(kCompany));
+    w->ComboFirma->setCurrentIndex(w->ComboFirma->findText(kSaveCompany));
     w->ComboIslemTuru->setCurrentIndex(1);
     w->ComboOdemeTuru->setCurrentIndex(0);
     w->DateOdemeTar->SetDate(kToday);
@@ -286,7 +289,7 @@ QString BarePaymentList(qint64 a) {
                "Yap' END DURUM, O.T_ODEMETUTAR, G.T_KODADI ODEME_SEKLI, O.T_NOT, O.T_EVRAKDOLUMU, "
                "O.T_TUR FROM OS_ODEME O LEFT JOIN OS_GENELKOD G ON G.T_HESAPID = '-7' AND "
                "G.T_EKRAN ='ODEMETURU' AND G.T_KOD = O.T_ODEMETURU WHERE O.T_HESAPID = %1 AND "
-               "O.T_AKTIF = 1 AND O.T_ODEMETAR BETWEEN '%2' AND '%3' AND O.T_FIRMAID = 1 ORDER BY "
+               "O.T_AKTIF = 1 AND O.T_ODEMETAR BETWEEN '%2' AND '%3' AND O.T_FIRMAID = 2 ORDER BY "
                "O.T_ODEMETAR DESC, O.T_ODEMEID DESC")
         .arg(a)
         .arg(kToday.addDays(-90).toString(Qt::ISODate), kToday.toString(Qt::ISODate));
@@ -307,13 +310,13 @@ void BM_PaymentsSaveBare(benchmark::State& state) {
         const qint64 id = q.value(0).toLongLong();
         Bare(QStringLiteral("INSERT INTO OS_ODEME (T_HESAPID,T_ODEMEID,T_FIRMAID,T_TUR,T_ODEMETAR,"
                             "T_ODEMETURU,T_ODEMETUTAR,T_EVRAKDOLUMU,T_NOT,T_AKTIF,T_CREATEUSER) "
-                            "VALUES (%1, %2, '1', 1, CURDATE(), 1, 10, 0, '', 1, 1)")
+                            "VALUES (%1, %2, '2', 1, CURDATE(), 1, 10, 0, '', 1, 1)")
                  .arg(a)
                  .arg(id));
         Bare(QStringLiteral("UPDATE OS_HESAP SET T_HARDID = %1 WHERE T_HESAPID = %2").arg(id).arg(a));
         db.commit();
         Bare(BarePaymentList(a));
-        Bare(BareDetail(a));
+        Bare(BareDetail(a, 2));
         Bare(BarePaymentList(a));
     }
 }
