@@ -185,13 +185,16 @@ QString BareList(qint64 a, const QDate& bas, const QDate& bit, bool prepared = f
         .arg(a)
         .arg(range, prepared ? QStringLiteral("?") : QStringLiteral("1"));
 }
-QString BareOpening(qint64 a, const QDate& bas) {
+// The statement's heading: account, company and what was owed before the range.
+QString BareHeading(qint64 a, const QDate& bas) {
     return QStringLiteral(
-               "SELECT IFNULL((SELECT SUM(IF(T_TUR = 1, T_FATURATUTAR, -T_FATURATUTAR)) FROM "
-               "OS_FATURA WHERE T_HESAPID = %1 AND T_FIRMAID = 1 AND T_AKTIF = 1 AND T_FATURATAR "
-               "< '%2'), 0) - IFNULL((SELECT SUM(IF(T_TUR = 1, T_ODEMETUTAR, -T_ODEMETUTAR)) FROM "
-               "OS_ODEME WHERE T_HESAPID = %1 AND T_FIRMAID = 1 AND T_AKTIF = 1 AND T_ODEMETAR < "
-               "'%2'), 0)")
+               "SELECT H.T_HESAP_ADI, H.T_ADRES, H.T_IL, H.T_ILCE, F.T_FIRMA_ADI, F.T_YETKILIADI, "
+               "F.T_TEL, F.T_MAIL, IFNULL((SELECT SUM(IF(T_TUR = 1, T_FATURATUTAR, "
+               "-T_FATURATUTAR)) FROM OS_FATURA WHERE T_HESAPID = %1 AND T_FIRMAID = 1 AND T_AKTIF "
+               "= 1 AND T_FATURATAR < '%2'), 0) - IFNULL((SELECT SUM(IF(T_TUR = 1, T_ODEMETUTAR, "
+               "-T_ODEMETUTAR)) FROM OS_ODEME WHERE T_HESAPID = %1 AND T_FIRMAID = 1 AND T_AKTIF = "
+               "1 AND T_ODEMETAR < '%2'), 0) FROM OS_HESAP H, OS_FIRMA F WHERE H.T_HESAPID = %1 "
+               "AND F.T_HESAPID = H.T_HESAPID AND F.T_FIRMAID = 1")
         .arg(a)
         .arg(bas.toString(Qt::ISODate));
 }
@@ -335,10 +338,7 @@ BENCHMARK(BM_PaymentsStatementRead)->Arg(10000)->Arg(1000000)->Unit(benchmark::k
 void BM_PaymentsStatementReadBare(benchmark::State& state) {
     const qint64 a = Book(state);
     for (auto _ : state) {
-        Bare(QStringLiteral("SELECT H.T_HESAP_ADI, F.T_FIRMA_ADI FROM OS_HESAP H, OS_FIRMA F WHERE "
-                            "H.T_HESAPID = %1 AND F.T_HESAPID = H.T_HESAPID AND F.T_FIRMAID = 1")
-                 .arg(a));
-        Bare(BareOpening(a, kEver));
+        Bare(BareHeading(a, kEver));
         Bare(BareList(a, kEver, kToday));
     }
 }

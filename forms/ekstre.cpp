@@ -92,14 +92,27 @@ Ekstre EkstreOku(qint64 hesapId, qint64 firmaId, const QDate& bas, const QDate& 
     Query& q = Data()->UniSQL;
     const QString hesap = QString::number(hesapId);
 
+    // Who sends the statement, to whom, and what the company owed before the
+    // range (by the balance view's signs), in one row.
     q.Close();
     q.Clear();
     q.Add(QStringLiteral(" SELECT H.T_HESAP_ADI, H.T_ADRES, H.T_IL, H.T_ILCE, "));
-    q.Add(QStringLiteral("  F.T_FIRMA_ADI, F.T_YETKILIADI, F.T_TEL, F.T_MAIL "));
+    q.Add(QStringLiteral("  F.T_FIRMA_ADI, F.T_YETKILIADI, F.T_TEL, F.T_MAIL, "));
+    q.Add(QStringLiteral(
+        "  IFNULL((SELECT SUM(IF(A.T_TUR = 1, A.T_FATURATUTAR, -A.T_FATURATUTAR)) FROM OS_FATURA A "));
+    q.Add(QStringLiteral(
+        "    WHERE A.T_HESAPID = F.T_HESAPID AND A.T_FIRMAID = F.T_FIRMAID AND A.T_AKTIF = 1 "));
+    q.Add(QStringLiteral("      AND A.T_FATURATAR < :BAS), 0) "));
+    q.Add(QStringLiteral(
+        "  - IFNULL((SELECT SUM(IF(O.T_TUR = 1, O.T_ODEMETUTAR, -O.T_ODEMETUTAR)) FROM OS_ODEME O "));
+    q.Add(QStringLiteral(
+        "    WHERE O.T_HESAPID = F.T_HESAPID AND O.T_FIRMAID = F.T_FIRMAID AND O.T_AKTIF = 1 "));
+    q.Add(QStringLiteral("      AND O.T_ODEMETAR < :BAS), 0) DEVREDEN "));
     q.Add(QStringLiteral(" FROM OS_HESAP H, OS_FIRMA F "));
     q.Add(QStringLiteral(" WHERE H.T_HESAPID = ") + hesap);
     q.Add(QStringLiteral("   AND F.T_HESAPID = H.T_HESAPID AND F.T_FIRMAID = :FIRMAID "));
     q.Bind(QStringLiteral("FIRMAID"), firmaId);
+    q.Bind(QStringLiteral("BAS"), bas);
     q.Open();
     if (q.RecordCount() > 0) {
         auto text = [&](const char* f) { return q.FieldByName(QString::fromLatin1(f)).AsString(); };
@@ -113,46 +126,33 @@ Ekstre EkstreOku(qint64 hesapId, qint64 firmaId, const QDate& bas, const QDate& 
         e.yetkili = text("T_YETKILIADI");
         e.telefon = text("T_TEL");
         e.mail = text("T_MAIL");
+        e.devreden = q.FieldByName(QStringLiteral("DEVREDEN")).AsFloat();
     }
-
-    // What the company owed before the range, by the balance view's signs.
-    q.Close();
-    q.Clear();
-    q.Add(QStringLiteral(
-        " SELECT IFNULL((SELECT SUM(IF(A.T_TUR = 1, A.T_FATURATUTAR, -A.T_FATURATUTAR)) "));
-    q.Add(QStringLiteral("   FROM OS_FATURA A WHERE A.T_HESAPID = ") + hesap);
-    q.Add(QStringLiteral(
-        "    AND A.T_FIRMAID = :FIRMAID AND A.T_AKTIF = 1 AND A.T_FATURATAR < :BAS), 0) "));
-    q.Add(QStringLiteral(
-        "  - IFNULL((SELECT SUM(IF(O.T_TUR = 1, O.T_ODEMETUTAR, -O.T_ODEMETUTAR)) "));
-    q.Add(QStringLiteral("   FROM OS_ODEME O WHERE O.T_HESAPID = ") + hesap);
-    q.Add(QStringLiteral(
-        "    AND O.T_FIRMAID = :FIRMAID AND O.T_AKTIF = 1 AND O.T_ODEMETAR < :BAS), 0) DEVREDEN "));
-    q.Bind(QStringLiteral("FIRMAID"), firmaId);
-    q.Bind(QStringLiteral("BAS"), bas);
-    q.Open();
-    e.devreden = q.FieldByName(QStringLiteral("DEVREDEN")).AsFloat();
 
     q.Close();
     q.Clear();
     HareketSorgusu(q, hesapId, QString::number(firmaId), bas, bit, true);
     q.Open();
-    e.satirlar.reserve(q.RecordCount());
-    for (q.First(); !q.Eof(); q.Next()) {
-        EkstreSatiri s;
-        s.tarih = q.FieldByName(QStringLiteral("TARIH")).Value().toDate();
-        s.durum = q.FieldByName(QStringLiteral("DURUM")).AsString();
-        s.faturaNo = q.FieldByName(QStringLiteral("FATURA_NO")).AsString();
-        s.odemeTuru = q.FieldByName(QStringLiteral("ODEME_TURU")).AsString();
-        s.aciklama = q.FieldByName(QStringLiteral("NOT_")).AsString();
-        s.islemId = q.FieldByName(QStringLiteral("ISLEM_ID")).AsInteger();
-        const double tutar = q.FieldByName(QStringLiteral("TUTAR")).AsFloat();
-        if (BorcMu(q.FieldByName(QStringLiteral("FATURA")).AsInteger(),
-                   q.FieldByName(QStringLiteral("TUR")).AsInteger()))
-            s.borc = tutar;
-        else
-            s.alacak = tutar;
-        e.satirlar.append(s);
+    // Columns found once; a statement of thousands of lines reads them by place.
+    auto column = [&](const char* name) {
+        return static_cast<int>(
+            q.FieldNames().indexOf(QString::fromLatin1(name), 0));
+    };
+    const int tarih = column("TARIH"), durum = column("DURUM"), no = column("FATURA_NO"),
+              odeme = column("ODEME_TURU"), aciklama = column("NOT_"), id = column("ISLEM_ID"),
+              tutar = column("TUTAR"), tur = column("TUR"), fatura = column("FATURA");
+    auto at = [&](int row, int c) { return Field(QString(), q.Value(row, c)); };
+    e.satirlar.resize(q.RecordCount());
+    for (int r = 0; r < q.RecordCount(); ++r) {
+        EkstreSatiri& s = e.satirlar[r];
+        s.tarih = q.Value(r, tarih).toDate();
+        s.durum = at(r, durum).AsString();
+        s.faturaNo = at(r, no).AsString();
+        s.odemeTuru = at(r, odeme).AsString();
+        s.aciklama = at(r, aciklama).AsString();
+        s.islemId = at(r, id).AsInteger();
+        const double amount = at(r, tutar).AsFloat();
+        (BorcMu(at(r, fatura).AsInteger(), at(r, tur).AsInteger()) ? s.borc : s.alacak) = amount;
     }
     q.Close();
     EkstreHesapla(e);
