@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 
+#include "admin/backup.h"
 #include "data/gerekli.h"
 #include "data/localserver.h"
 #include "data/query.h"
@@ -26,6 +27,8 @@ const char* kUsage =
     "  add-account --name N [--address A] [--city C] [--district D]\n"
     "  link --mail M --account NAME [--role CODE]\n"
     "  list                                  users, accounts and links\n"
+    "  backup --out FILE                     compressed consistent dump (schema version inside)\n"
+    "  restore FILE [--force]                load a backup into an empty database (--force: replace)\n"
     "\n"
     "Connection options:\n"
     "  --local            the program's own local server (started when needed)\n"
@@ -234,11 +237,12 @@ QString PasswordDigest(const QString& password) {
 int RunAdmin(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     QCommandLineParser p;
     p.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
-    for (const char* flag : {"local", "demo"})
+    for (const char* flag : {"local", "demo", "force"})
         p.addOption(QCommandLineOption(QString::fromLatin1(flag)));
     for (const char* opt : {"local-dir", "host", "port", "socket", "admin-user", "admin-password",
                             "password", "database", "client-host", "mail", "name", "phone",
-                            "warning-ticks", "account", "role", "address", "city", "district"})
+                            "warning-ticks", "account", "role", "address", "city", "district",
+                            "out"})
         p.addOption(
             QCommandLineOption(QString::fromLatin1(opt), QString(), QStringLiteral("value")));
     p.addOption(QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")}));
@@ -251,14 +255,16 @@ int RunAdmin(const QStringList& arguments, QTextStream& out, QTextStream& err) {
         out << kUsage;
         return 0;
     }
-    if (positional.size() != 1) {
+    const QString command = positional.value(0);
+    const qsizetype expected = command == QStringLiteral("restore") ? 2 : 1;
+    if (positional.size() != expected) {
         err << kUsage;
         return 2;
     }
-    const QString command = positional.first();
     static const QStringList commands{QStringLiteral("install"), QStringLiteral("add-user"),
                                       QStringLiteral("add-account"), QStringLiteral("link"),
-                                      QStringLiteral("list")};
+                                      QStringLiteral("list"),
+                                      QStringLiteral("backup"), QStringLiteral("restore")};
     if (!commands.contains(command)) {
         err << "Bilinmeyen komut / unknown command: " << command << Qt::endl << kUsage;
         return 2;
@@ -281,6 +287,19 @@ int RunAdmin(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     } else if (socket.isEmpty() && p.value(QStringLiteral("host")).isEmpty()) {
         err << "Sunucu belirtilmedi / no server given: use --host, --socket or --local" << Qt::endl;
         return 2;
+    }
+
+    if (command == QStringLiteral("backup") || command == QStringLiteral("restore")) {
+        ServerAccess access;
+        access.host = p.value(QStringLiteral("host"));
+        access.socket = socket;
+        if (!p.value(QStringLiteral("port")).isEmpty())
+            access.port = p.value(QStringLiteral("port")).toInt();
+        if (!p.value(QStringLiteral("admin-user")).isEmpty())
+            access.user = p.value(QStringLiteral("admin-user"));
+        access.password = p.value(QStringLiteral("admin-password"));
+        access.database = database;
+        return RunBackupCommand(command, p, access, out, err);
     }
 
     int rc = 1;
