@@ -28,7 +28,7 @@ const char* kUsage =
     "  link --mail M --account NAME [--role CODE]\n"
     "  list                                  users, accounts and links\n"
     "  backup --out FILE                     compressed consistent dump (schema version inside)\n"
-    "  restore FILE [--force]                load a backup into an empty database (--force: replace)\n"
+    "  restore FILE [--force]                load a backup (empty database; --force replaces)\n"
     "\n"
     "Connection options:\n"
     "  --local            the program's own local server (started when needed)\n"
@@ -239,10 +239,10 @@ int RunAdmin(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     p.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
     for (const char* flag : {"local", "demo", "force"})
         p.addOption(QCommandLineOption(QString::fromLatin1(flag)));
-    for (const char* opt : {"local-dir", "host", "port", "socket", "admin-user", "admin-password",
-                            "password", "database", "client-host", "mail", "name", "phone",
-                            "warning-ticks", "account", "role", "address", "city", "district",
-                            "out"})
+    for (const char* opt :
+         {"local-dir", "host", "port", "socket", "admin-user", "admin-password", "password",
+          "database", "client-host", "mail", "name", "phone", "warning-ticks", "account", "role",
+          "address", "city", "district", "out"})
         p.addOption(
             QCommandLineOption(QString::fromLatin1(opt), QString(), QStringLiteral("value")));
     p.addOption(QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")}));
@@ -261,10 +261,10 @@ int RunAdmin(const QStringList& arguments, QTextStream& out, QTextStream& err) {
         err << kUsage;
         return 2;
     }
-    static const QStringList commands{QStringLiteral("install"), QStringLiteral("add-user"),
+    static const QStringList commands{QStringLiteral("install"),     QStringLiteral("add-user"),
                                       QStringLiteral("add-account"), QStringLiteral("link"),
-                                      QStringLiteral("list"),
-                                      QStringLiteral("backup"), QStringLiteral("restore")};
+                                      QStringLiteral("list"),        QStringLiteral("backup"),
+                                      QStringLiteral("restore")};
     if (!commands.contains(command)) {
         err << "Bilinmeyen komut / unknown command: " << command << Qt::endl << kUsage;
         return 2;
@@ -299,8 +299,13 @@ int RunAdmin(const QStringList& arguments, QTextStream& out, QTextStream& err) {
             access.user = p.value(QStringLiteral("admin-user"));
         access.password = p.value(QStringLiteral("admin-password"));
         access.database = database;
-        return RunBackupCommand(command, p, access, out, err);
+        const int rc = RunBackupCommand(command, p, access, out, err);
+        // A restored database then gets what install gives: this program's
+        // newer schema versions and the client's user.
+        if (command == QStringLiteral("backup") || rc != 0) return rc;
     }
+    const bool installs =
+        command == QStringLiteral("install") || command == QStringLiteral("restore");
 
     int rc = 1;
     {
@@ -317,12 +322,12 @@ int RunAdmin(const QStringList& arguments, QTextStream& out, QTextStream& err) {
         QString options = QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=10");
         if (!socket.isEmpty()) options += QStringLiteral(";UNIX_SOCKET=") + socket;
         db.setConnectOptions(options);
-        if (command != QStringLiteral("install")) db.setDatabaseName(database);
+        if (!installs) db.setDatabaseName(database);
         if (!db.open()) {
             err << "Bağlanılamadı / cannot connect: " << db.lastError().text() << Qt::endl;
         } else {
             try {
-                if (command == QStringLiteral("install")) {
+                if (installs) {
                     SchemaInstaller installer(kConnection, database);
                     const int before = installer.CurrentVersion();
                     const int applied = installer.Upgrade();

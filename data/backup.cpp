@@ -109,6 +109,17 @@ bool RunClient(const ServerAccess& access, const QString& sql, QByteArray* out, 
     return true;
 }
 
+// Replaces database with a new, empty one and loads an SQL file into it.
+bool LoadInto(const ServerAccess& access, const QString& database, const QString& sqlFile,
+              QString* error) {
+    return RunClient(access,
+                     QStringLiteral("DROP DATABASE IF EXISTS `%1`; CREATE DATABASE `%1` CHARACTER "
+                                    "SET utf8mb4 COLLATE utf8mb4_uca1400_turkish_nopad_as_ci")
+                         .arg(database),
+                     nullptr, error) &&
+           RunClient(access, QString(), nullptr, error, database, sqlFile);
+}
+
 QByteArray HeaderValue(const QList<QByteArray>& lines, const QByteArray& key) {
     for (const QByteArray& line : lines)
         if (line.startsWith(key)) return line.mid(key.size()).trimmed();
@@ -292,13 +303,21 @@ bool RestoreDatabase(const ServerAccess& access, const QString& file, RestoreMod
                  Unchanged();
         return false;
     }
-    if (!RunClient(access,
-                   QStringLiteral("DROP DATABASE IF EXISTS `%1`; CREATE DATABASE `%1` CHARACTER "
-                                  "SET utf8mb4 COLLATE utf8mb4_uca1400_turkish_nopad_as_ci")
-                       .arg(access.database),
-                   nullptr, error))
-        return false;
-    if (!RunClient(access, QString(), nullptr, error, access.database, sql.fileName())) {
+    const bool replaces = tables.trimmed().toInt() > 0;
+    if (replaces) {
+        // The books in place go only for a backup the server has loaded once
+        // already, into a scratch database beside them.
+        const QString scratch = access.database + QStringLiteral("_restore");
+        const bool loads = LoadInto(access, scratch, sql.fileName(), error);
+        QString ignored;
+        RunClient(access, QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(scratch), nullptr,
+                  &ignored);
+        if (!loads) {
+            *error = QStringLiteral("Sunucu yedeği yükleyemedi: ") + *error + Unchanged();
+            return false;
+        }
+    }
+    if (!LoadInto(access, access.database, sql.fileName(), error)) {
         *error += QStringLiteral(
             "\nVeritabanı eksik yüklenmiş olabilir; sorunu giderip yedeği --force ile yeniden "
             "yükleyin.");

@@ -5,18 +5,19 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
-#include "admin/admincommand.h"
 #include "app/dailybackup.h"
 #include "app/runtime.h"
 #include "data/backup.h"
 #include "data/schema.h"
 #include "dbtest.h"
+#include "mainwindow_fixture.h"
 
 using namespace tavlora;
 using tavlora::testing::TestSocket;
@@ -52,11 +53,7 @@ void Gzip(const QString& path, const QByteArray& bytes) {
     gzclose(gz);
 }
 
-struct Result {
-    int code;
-    QString out;
-    QString err;
-};
+using Result = tavlora::testing::AdminResult;
 
 class BackupTest : public ::testing::Test {
 protected:
@@ -80,14 +77,7 @@ protected:
         ASSERT_EQ(r.code, 0) << r.err.toStdString();
     }
 
-    Result Admin(QStringList args) {
-        QString out, err;
-        QTextStream o(&out), e(&err);
-        args.prepend(QStringLiteral("tavlora-admin"));
-        args << "--socket" << TestSocket() << "--database" << Db();
-        const int code = RunAdmin(args, o, e);
-        return {code, out, err};
-    }
+    Result Admin(const QStringList& args) { return tavlora::testing::RunAdminOn(Db(), args); }
 
     void Exec(const QString& sql) {
         QSqlQuery q(QSqlDatabase::database(kCheck));
@@ -201,6 +191,13 @@ TEST_F(BackupTest, ACutForeignOrNewerBackupIsRefusedAndChangesNothing) {
         {"some other dump",
          [&sql](const QString&, const QString& b) { Gzip(b, sql.mid(sql.indexOf("-- MariaDB"))); },
          "Tavlora yedeği değil"},
+        {"a statement the server refuses",
+         [&sql](const QString&, const QString& b) {
+             QByteArray broken = sql;
+             broken.insert(broken.indexOf("INSERT INTO `OS_GENELKOD`"), "BU SQL DEGIL;\n");
+             Gzip(b, broken);
+         },
+         "yükleyemedi"},
         {"a newer schema",
          [&sql](const QString&, const QString& b) {
              QByteArray newer = sql;
@@ -338,6 +335,39 @@ TEST_F(DailyBackupTest, AFailureIsOneWarningLineAndLeavesNoFile) {
     EXPECT_FALSE(warnings_.first().contains(QLatin1Char('\n')));
     EXPECT_TRUE(Names().isEmpty());
 }
+
+// The account choice starts the backup and goes on; the result arrives later.
+class SignInBackupTest : public tavlora::testing::MainWindowTest,
+                         public ::testing::WithParamInterface<bool> {
+protected:
+    void TearDown() override {
+        SetDailyBackup(std::nullopt);
+        MainWindowTest::TearDown();
+    }
+};
+
+TEST_P(SignInBackupTest, TheAccountChoiceStartsTheDailyBackupInTheBackground) {
+    const bool serverAnswers = GetParam();
+    ServerAccess access;
+    access.socket = serverAnswers ? TestSocket() : dir_.filePath(QStringLiteral("yok.sock"));
+    access.database = DatabaseName();
+    const QString folder = dir_.filePath(QStringLiteral("backups"));
+    SetDailyBackup(DailyBackupSetup{access, folder});
+
+    SignedIn();
+    ASSERT_NE(Oturum.HesapID, 0) << "the account was entered";
+    auto* job = Form().findChild<DailyBackupJob*>();
+    ASSERT_NE(job, nullptr);
+    QSignalSpy done(job, &DailyBackupJob::done);
+    ASSERT_TRUE(done.wait(120000));
+    EXPECT_EQ(done.first().first().toBool(), serverAnswers);
+    EXPECT_EQ(BackupFolder(folder).Files().size(), serverAnswers ? 1 : 0);
+    EXPECT_EQ(Form().LblUyari->text().startsWith(QStringLiteral("Günlük yedek alınamadı: ")),
+              !serverAnswers)
+        << Form().LblUyari->text().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(ServerUpOrDown, SignInBackupTest, ::testing::Bool());
 
 TEST(DailyBackupOffTest, NothingForASharedServer) {
     SetDailyBackup(std::nullopt);
