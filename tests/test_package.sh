@@ -44,8 +44,11 @@ for d in libqt6core6 libqt6widgets6 libqt6sql6 libqt6sql6-mysql libcurl4 mariadb
 done
 # Every declared package exists in this system's archive (apt would find it).
 if command -v apt-cache >/dev/null; then
-  for name in $(sed -e 's/([^)]*)//g' -e 's/|/,/g' -e 's/,/ /g' <<<"$depends"); do
-    apt-cache show "$name" >/dev/null 2>&1 || fail "unknown package in Depends: $name"
+  names=$(sed -e 's/([^)]*)//g' -e 's/|/,/g' -e 's/,/ /g' <<<"$depends")
+  # shellcheck disable=SC2086
+  policy=$(apt-cache policy $names 2>/dev/null)
+  for name in $names; do
+    grep -q "^$name:" <<<"$policy" || fail "unknown package in Depends: $name"
   done
 fi
 
