@@ -16,6 +16,8 @@ namespace tavlora {
 TavloraApplication::TavloraApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("tavlora"));
     setApplicationDisplayName(QStringLiteral("Tavlora"));
+    // The menu entry's name, so the desktop shows its icon for the windows.
+    setDesktopFileName(QStringLiteral("tavlora"));
 }
 
 bool TavloraApplication::notify(QObject* receiver, QEvent* event) {
