@@ -58,13 +58,14 @@ void SeedBook(int movements) {
                 .arg(kCompanies));
     // The measured company: half invoices, half payments, over about five years.
     const int own = kOwnMovements / 2;
-    db.Exec(QStringLiteral(
-                "INSERT INTO OS_FATURA (T_HESAPID, T_FATURAID, T_TUR, T_FATURANO, T_FATURATAR, "
-                "T_FIRMAID, T_NOT, T_FATURATUTAR) SELECT %1, seq * 2 - 1, seq % 2, CONCAT('F', seq), "
-                "CURDATE() - INTERVAL (seq * 4 % 1800) DAY, 1, 'fatura', seq % 997 + 0.25 "
-                "FROM seq_1_to_%2")
-                .arg(a)
-                .arg(own));
+    db.Exec(
+        QStringLiteral(
+            "INSERT INTO OS_FATURA (T_HESAPID, T_FATURAID, T_TUR, T_FATURANO, T_FATURATAR, "
+            "T_FIRMAID, T_NOT, T_FATURATUTAR) SELECT %1, seq * 2 - 1, seq % 2, CONCAT('F', seq), "
+            "CURDATE() - INTERVAL (seq * 4 % 1800) DAY, 1, 'fatura', seq % 997 + 0.25 "
+            "FROM seq_1_to_%2")
+            .arg(a)
+            .arg(own));
     db.Exec(QStringLiteral(
                 "INSERT INTO OS_ODEME (T_HESAPID, T_ODEMEID, T_FIRMAID, T_TUR, T_ODEMETAR, "
                 "T_ODEMETURU, T_ODEMETUTAR, T_NOT) SELECT %1, seq * 2, 1, seq % 2, CURDATE() - "
@@ -167,10 +168,12 @@ QString BareDetail(qint64 a, int firm = 1) {
 // The movement list with literal values, or with placeholders for a prepared run.
 QString BareList(qint64 a, const QDate& bas, const QDate& bit, bool prepared = false) {
     const QString range =
-        prepared ? QStringLiteral(" BETWEEN STR_TO_DATE(?,'%d.%m.%Y') AND STR_TO_DATE(?,'%d.%m.%Y') ")
-                 : QStringLiteral(" BETWEEN STR_TO_DATE('%1','%d.%m.%Y') AND "
-                                  "STR_TO_DATE('%2','%d.%m.%Y') ")
-                       .arg(DateText(bas), DateText(bit));
+        prepared
+            ? QStringLiteral(" BETWEEN STR_TO_DATE(?,'%d.%m.%Y') AND STR_TO_DATE(?,'%d.%m.%Y') ")
+            : QStringLiteral(
+                  " BETWEEN STR_TO_DATE('%1','%d.%m.%Y') AND "
+                  "STR_TO_DATE('%2','%d.%m.%Y') ")
+                  .arg(DateText(bas), DateText(bit));
     return QStringLiteral(
                "SELECT * FROM (SELECT CASE WHEN F.T_TUR = 0 THEN 'Fatura Girişi' ELSE 'Fatura "
                "Çıkışı' END DURUM, F.T_FATURANO FATURA_NO, F.T_FATURATAR TARIH, F.T_FATURATUTAR "
@@ -303,7 +306,8 @@ void BM_PaymentsSaveBare(benchmark::State& state) {
     QSqlDatabase db = TheClient().data.Connection();
     for (auto _ : state) {
         db.transaction();
-        Bare(QStringLiteral("SELECT T_HESAPID FROM OS_HESAP WHERE T_HESAPID = %1 FOR UPDATE").arg(a));
+        Bare(QStringLiteral("SELECT T_HESAPID FROM OS_HESAP WHERE T_HESAPID = %1 FOR UPDATE")
+                 .arg(a));
         QSqlQuery q(db);
         q.exec(QStringLiteral("SELECT T_HARDID + 1, (SELECT T_KOD FROM OS_GENELKOD WHERE T_HESAPID "
                               "= '-7' AND T_EKRAN = 'ODEMETURU' AND T_KODADI = 'Nakit') FROM "
@@ -316,7 +320,9 @@ void BM_PaymentsSaveBare(benchmark::State& state) {
                             "VALUES (%1, %2, '2', 1, CURDATE(), 1, 10, 0, '', 1, 1)")
                  .arg(a)
                  .arg(id));
-        Bare(QStringLiteral("UPDATE OS_HESAP SET T_HARDID = %1 WHERE T_HESAPID = %2").arg(id).arg(a));
+        Bare(QStringLiteral("UPDATE OS_HESAP SET T_HARDID = %1 WHERE T_HESAPID = %2")
+                 .arg(id)
+                 .arg(a));
         db.commit();
         Bare(BarePaymentList(a));
         Bare(BareDetail(a, 2));
@@ -369,7 +375,8 @@ void BM_PaymentsStartToStatement(benchmark::State& state) {
     Book(state);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("ekstre.pdf"));
-    auto previous = SetSaveFileHandler([&](const QString&, const QString&, const QString&) { return path; });
+    auto previous =
+        SetSaveFileHandler([&](const QString&, const QString&, const QString&) { return path; });
     for (auto _ : state) {
         auto w = Statement();
         w->ComboFirma->setCurrentIndex(w->ComboFirma->findText(kCompany));

@@ -4,11 +4,11 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStyledItemDelegate>
-#include <QLineEdit>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -53,8 +53,7 @@ private:
         if (index.model() != model || model->rowCount() == 0) return {};
         auto value = [&](const QString& field) {
             const int column = model->ColumnOf(field);
-            return column < 0 ? QVariant()
-                              : model->index(index.row(), column).data(Qt::EditRole);
+            return column < 0 ? QVariant() : model->index(index.row(), column).data(Qt::EditRole);
         };
         const QVariant tur = value(turField_);
         if (tur.isNull()) return {};
@@ -89,7 +88,8 @@ void FirmalariYukle(QComboBox* combo) {
     q.Open();
     QStringList items;
     items.reserve(q.RecordCount());
-    for (q.First(); !q.Eof(); q.Next()) items << q.FieldByName(QStringLiteral("FIRMALAR")).AsString();
+    for (q.First(); !q.Eof(); q.Next())
+        items << q.FieldByName(QStringLiteral("FIRMALAR")).AsString();
     const QSignalBlocker quiet(combo);  // filling is no choice
     combo->clear();
     combo->addItems(items);
@@ -168,8 +168,8 @@ HareketListesi::HareketListesi(Ayar ayar, QWidget* parent)
     f.setPixelSize(16);
     grid_->setFont(f);
     grid_->horizontalHeader()->setFont(f);
-    grid_->setStyleSheet(QStringLiteral(
-        "QTableView { background-color: rgb(240, 240, 240); color: black; }"));
+    grid_->setStyleSheet(
+        QStringLiteral("QTableView { background-color: rgb(240, 240, 240); color: black; }"));
     grid_->setItemDelegate(new HareketDelegate(ayar_.turField, ayar_.faturaField, grid_));
     grid_->setVisible(false);
     empty_ = new QLabel(ayar_.emptyText, this);
@@ -244,8 +244,8 @@ bool TarihAraligiGecerli(DateEdit* bas, DateEdit* bit) {
     return true;
 }
 
-TCariPencere::TCariPencere(const QString& code, const QString& listTitle,
-                           HareketListesi::Ayar list, QWidget* parent)
+TCariPencere::TCariPencere(const QString& code, const QString& listTitle, HareketListesi::Ayar list,
+                           QWidget* parent)
     : TWorkWindow(code, parent) {
     layout_ = new QVBoxLayout(Content());
     layout_->setContentsMargins(4, 4, 4, 0);

@@ -68,8 +68,8 @@ public:
         QVector<Kolon> kolonlar;
         int scrollAfterQuery = 7;   // rows from which the bar shows after a query
         int scrollAfterResize = 7;  // ... after a resize
-        QString turField;     // the row's kind
-        QString faturaField;  // the row's source; empty: every row is a payment
+        QString turField;           // the row's kind
+        QString faturaField;        // the row's source; empty: every row is a payment
     };
     HareketListesi(Ayar ayar, QWidget* parent);
 

@@ -98,13 +98,15 @@ Ekstre EkstreOku(qint64 hesapId, qint64 firmaId, const QDate& bas, const QDate& 
     q.Clear();
     q.Add(QStringLiteral(" SELECT H.T_HESAP_ADI, H.T_ADRES, H.T_IL, H.T_ILCE, "));
     q.Add(QStringLiteral("  F.T_FIRMA_ADI, F.T_YETKILIADI, F.T_TEL, F.T_MAIL, "));
-    q.Add(QStringLiteral(
-        "  IFNULL((SELECT SUM(IF(A.T_TUR = 1, A.T_FATURATUTAR, -A.T_FATURATUTAR)) FROM OS_FATURA A "));
+    q.Add(
+        QStringLiteral("  IFNULL((SELECT SUM(IF(A.T_TUR = 1, A.T_FATURATUTAR, -A.T_FATURATUTAR)) "
+                       "FROM OS_FATURA A "));
     q.Add(QStringLiteral(
         "    WHERE A.T_HESAPID = F.T_HESAPID AND A.T_FIRMAID = F.T_FIRMAID AND A.T_AKTIF = 1 "));
     q.Add(QStringLiteral("      AND A.T_FATURATAR < :BAS), 0) "));
-    q.Add(QStringLiteral(
-        "  - IFNULL((SELECT SUM(IF(O.T_TUR = 1, O.T_ODEMETUTAR, -O.T_ODEMETUTAR)) FROM OS_ODEME O "));
+    q.Add(
+        QStringLiteral("  - IFNULL((SELECT SUM(IF(O.T_TUR = 1, O.T_ODEMETUTAR, -O.T_ODEMETUTAR)) "
+                       "FROM OS_ODEME O "));
     q.Add(QStringLiteral(
         "    WHERE O.T_HESAPID = F.T_HESAPID AND O.T_FIRMAID = F.T_FIRMAID AND O.T_AKTIF = 1 "));
     q.Add(QStringLiteral("      AND O.T_ODEMETAR < :BAS), 0) DEVREDEN "));
@@ -135,8 +137,7 @@ Ekstre EkstreOku(qint64 hesapId, qint64 firmaId, const QDate& bas, const QDate& 
     q.Open();
     // Columns found once; a statement of thousands of lines reads them by place.
     auto column = [&](const char* name) {
-        return static_cast<int>(
-            q.FieldNames().indexOf(QString::fromLatin1(name), 0));
+        return static_cast<int>(q.FieldNames().indexOf(QString::fromLatin1(name), 0));
     };
     const int tarih = column("TARIH"), durum = column("DURUM"), no = column("FATURA_NO"),
               odeme = column("ODEME_TURU"), aciklama = column("NOT_"), id = column("ISLEM_ID"),

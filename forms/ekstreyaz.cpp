@@ -92,7 +92,8 @@ bool EkstreCiz(const Ekstre& e, QPagedPaintDevice* device) {
     // line for its number; the last page needs the totals and closing lines.
     const double headingHeight = QFontMetricsF(title, device).height() * 1.6 + line * 7;
     const int perPage = std::max(1, static_cast<int>((page.height() - line * 2) / line) - 1);
-    const int firstPage = std::max(1, static_cast<int>((page.height() - headingHeight - line * 2) / line) - 1);
+    const int firstPage =
+        std::max(1, static_cast<int>((page.height() - headingHeight - line * 2) / line) - 1);
     int pages = 1;
     {
         int left = static_cast<int>(rows.size()) + 3 - firstPage;  // + totals, gap, closing
@@ -121,8 +122,8 @@ bool EkstreCiz(const Ekstre& e, QPagedPaintDevice* device) {
             const Kolon& k = Kolonlar()[i];
             const QRectF cell(x + pad, y, k.mm * mm - 2 * pad, line);
             const QString text =
-                QFontMetricsF(p.font(), device).elidedText(texts.value(static_cast<int>(i)),
-                                                           Qt::ElideRight, cell.width());
+                QFontMetricsF(p.font(), device)
+                    .elidedText(texts.value(static_cast<int>(i)), Qt::ElideRight, cell.width());
             p.drawText(cell, (k.sayi ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, text);
             x += k.mm * mm;
         }
@@ -253,7 +254,8 @@ QString EkstreXlsxYaz(const Ekstre& e, const QString& path) {
     text(7, 1, Donem(e));
 
     const int headRow = 9;
-    for (size_t c = 0; c < Kolonlar().size(); ++c) text(headRow, static_cast<int>(c), Kolonlar()[c].baslik, head);
+    for (size_t c = 0; c < Kolonlar().size(); ++c)
+        text(headRow, static_cast<int>(c), Kolonlar()[c].baslik, head);
     int row = headRow + 1;
     dateCell(row, 0, e.bas);
     text(row, 1, kDevreden);
@@ -274,7 +276,10 @@ QString EkstreXlsxYaz(const Ekstre& e, const QString& path) {
     row += 1;
     // Rows are 1-based in formulas.
     auto sum = [&](const char* column) {
-        return last >= first ? QStringLiteral("=SUM(%1%2:%1%3)").arg(QLatin1String(column)).arg(first + 1).arg(last + 1)
+        return last >= first ? QStringLiteral("=SUM(%1%2:%1%3)")
+                                   .arg(QLatin1String(column))
+                                   .arg(first + 1)
+                                   .arg(last + 1)
                              : QStringLiteral("=0");
     };
     text(row, 1, kToplam, bold);
@@ -283,8 +288,8 @@ QString EkstreXlsxYaz(const Ekstre& e, const QString& path) {
     const int totals = row;
     row += 2;
     text(row, 1, kKapanis, bold);
-    formula(row, 7,
-            QStringLiteral("=H%1+F%2-G%2").arg(headRow + 2).arg(totals + 1), e.kapanis, moneyBold);
+    formula(row, 7, QStringLiteral("=H%1+F%2-G%2").arg(headRow + 2).arg(totals + 1), e.kapanis,
+            moneyBold);
 
     const lxw_error err = workbook_close(wb);
     if (err != LXW_NO_ERROR) return QString::fromUtf8(lxw_strerror(err));

@@ -57,7 +57,6 @@ QLineEdit* KilitliAlan(const char* name, QWidget* parent) {
     return e;
 }
 
-
 }  // namespace
 
 FrmAlisSatisTakip::FrmAlisSatisTakip(QWidget* parent)
@@ -133,9 +132,8 @@ FrmAlisSatisTakip::FrmAlisSatisTakip(QWidget* parent)
 }
 
 void FrmAlisSatisTakip::BtnFirmaDetayGetirClick() {
-    const Query& q =
-        FirmaBul(QStringLiteral("  F.T_MAIL, F.T_YETKILIADI, F.T_TEL, F.T_NOT,F.T_FIRMAID,B.KALAN "),
-                 E_ID);
+    const Query& q = FirmaBul(
+        QStringLiteral("  F.T_MAIL, F.T_YETKILIADI, F.T_TEL, F.T_NOT,F.T_FIRMAID,B.KALAN "), E_ID);
     auto text = [&](const char* f) { return q.FieldByName(QString::fromLatin1(f)).AsString(); };
     E_Mail->setText(text("T_MAIL"));
     E_Yetkili->setText(text("T_YETKILIADI"));

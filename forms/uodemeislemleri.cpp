@@ -73,7 +73,8 @@ void OdemeTurleriYukle(QComboBox* combo) {
     q.Open();
     const QSignalBlocker quiet(combo);
     combo->clear();
-    for (q.First(); !q.Eof(); q.Next()) combo->addItem(q.FieldByName(QStringLiteral("T_KODADI")).AsString());
+    for (q.First(); !q.Eof(); q.Next())
+        combo->addItem(q.FieldByName(QStringLiteral("T_KODADI")).AsString());
     combo->setCurrentIndex(-1);
 }
 
@@ -154,7 +155,6 @@ void OdemeListesiSorgusu(Query& q, const QString& firmaId, const QDate& bas, con
     q.Bind(QStringLiteral("BIT"), bit.toString(tarih));
     q.Bind(QStringLiteral("FIRMAID"), firmaId);
 }
-
 
 }  // namespace
 
@@ -243,11 +243,14 @@ FrmOdemeIslemleri::FrmOdemeIslemleri(QWidget* parent)
     doc->addWidget(Ev_Seri, 0, 2);
     doc->addWidget(AlanEtiketi(QStringLiteral("Banka : "), Ev_Banka, PanelEvrak), 0, 3);
     doc->addWidget(Ev_Banka, 0, 4);
-    doc->addWidget(AlanEtiketi(QStringLiteral("Evrak Tarihi : "), Ev_EvrakTarihi, PanelEvrak), 0, 5);
+    doc->addWidget(AlanEtiketi(QStringLiteral("Evrak Tarihi : "), Ev_EvrakTarihi, PanelEvrak), 0,
+                   5);
     doc->addWidget(Ev_EvrakTarihi, 0, 6);
-    doc->addWidget(AlanEtiketi(QStringLiteral("Ödeme Tarihi : "), Ev_OdemeTarihi, PanelEvrak), 0, 7);
+    doc->addWidget(AlanEtiketi(QStringLiteral("Ödeme Tarihi : "), Ev_OdemeTarihi, PanelEvrak), 0,
+                   7);
     doc->addWidget(Ev_OdemeTarihi, 0, 8);
-    doc->addWidget(AlanEtiketi(QStringLiteral("Evrakla ilgili Not : "), Ev_Not, PanelEvrak), 1, 1, 1, 2);
+    doc->addWidget(AlanEtiketi(QStringLiteral("Evrakla ilgili Not : "), Ev_Not, PanelEvrak), 1, 1,
+                   1, 2);
     doc->addWidget(Ev_Not, 1, 3, 1, 6);
     PanelEvrak->setVisible(false);
     group->addWidget(PanelEvrak);
@@ -321,7 +324,8 @@ int FrmOdemeIslemleri::EvrakDolumu(bool& devam) {
 
 void FrmOdemeIslemleri::BtnKaydetClick() {
     if (ComboIslemTuru->currentText().isEmpty())
-        return Hata(QStringLiteral("Ne işlemi Yapmak İstiyorsunuz? İşlem Seçiniz!"), ComboIslemTuru);
+        return Hata(QStringLiteral("Ne işlemi Yapmak İstiyorsunuz? İşlem Seçiniz!"),
+                    ComboIslemTuru);
     if (ComboOdemeTuru->currentText().isEmpty())
         return Hata(QStringLiteral("Ödeme Türü Seçiniz!"), ComboOdemeTuru);
     // A partly typed or impossible date is no date either.

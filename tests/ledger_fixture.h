@@ -31,7 +31,8 @@ protected:
                     const QString& contact = QString(), const QString& phone = QString(),
                     const QString& mail = QString(), const QString& note = QString()) {
         Exec(
-            "INSERT INTO OS_FIRMA (T_HESAPID, T_FIRMAID, T_FIRMA_ADI, T_AKTIF, T_YETKILIADI, T_TEL, "
+            "INSERT INTO OS_FIRMA (T_HESAPID, T_FIRMAID, T_FIRMA_ADI, T_AKTIF, T_YETKILIADI, "
+            "T_TEL, "
             "T_MAIL, T_NOT) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
             {account, id, name, active, contact, phone, mail, note});
     }
@@ -54,7 +55,9 @@ protected:
             "T_ODEMETURU, T_ODEMETUTAR, T_NOT, T_AKTIF) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
             {account, id, company, tur, date, kind, amount, note, active});
     }
-    void SetCounter(int value) { Exec("UPDATE OS_HESAP SET T_HARDID = ? WHERE T_HESAPID = 1", {value}); }
+    void SetCounter(int value) {
+        Exec("UPDATE OS_HESAP SET T_HARDID = ? WHERE T_HESAPID = 1", {value});
+    }
     int Counter() { return Scalar("SELECT T_HARDID FROM OS_HESAP WHERE T_HESAPID = 1").toInt(); }
 
     template <typename W>

@@ -1,5 +1,6 @@
 // The payments window on a real database, driven like a user would.
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,7 +9,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTableView>
-#include <QElapsedTimer>
 #include <QThread>
 #include <algorithm>
 #include <thread>
@@ -61,12 +61,31 @@ protected:
 
 TEST_F(PaymentsTest, CreationLoadsKindsAndActiveCompaniesAndSelectsNothing) {
     auto w = Open();
-    for (const char* name :
-         {"GroupUst", "ComboFirma", "Lbl_BorcAlacak", "ComboIslemTuru", "DateOdemeTar",
-          "ComboOdemeTuru", "E_Not", "E_Fiyat", "sLabel5", "BtnKaydet", "PanelEvrak", "Ev_Seri",
-          "Ev_Banka", "Ev_EvrakTarihi", "Ev_OdemeTarihi", "Ev_Not", "sLabel2", "DateBas", "DateBit",
-          "BtnSorgula", "Grid_Hareket", "Lbl_HareketYok", "E_FirmaID", "BtnFirmaDetayGetir",
-          "BtnFirmaHareketGetir"})
+    for (const char* name : {"GroupUst",
+                             "ComboFirma",
+                             "Lbl_BorcAlacak",
+                             "ComboIslemTuru",
+                             "DateOdemeTar",
+                             "ComboOdemeTuru",
+                             "E_Not",
+                             "E_Fiyat",
+                             "sLabel5",
+                             "BtnKaydet",
+                             "PanelEvrak",
+                             "Ev_Seri",
+                             "Ev_Banka",
+                             "Ev_EvrakTarihi",
+                             "Ev_OdemeTarihi",
+                             "Ev_Not",
+                             "sLabel2",
+                             "DateBas",
+                             "DateBit",
+                             "BtnSorgula",
+                             "Grid_Hareket",
+                             "Lbl_HareketYok",
+                             "E_FirmaID",
+                             "BtnFirmaDetayGetir",
+                             "BtnFirmaHareketGetir"})
         EXPECT_NE(w->findChild<QWidget*>(name), nullptr) << name;
     QStringList kinds;
     for (int i = 0; i < w->ComboOdemeTuru->count(); ++i) kinds << w->ComboOdemeTuru->itemText(i);
@@ -110,10 +129,8 @@ TEST_F(PaymentsTest, SaveChecksInOrderWithTheirFocus) {
          w->ComboOdemeTuru},
         {[&] { Choose(w->ComboOdemeTuru, "Nakit"); }, "Ödeme Tarihi Giriniz!", w->DateOdemeTar},
         // A partly typed date is no date.
-        {[&] { w->DateOdemeTar->setText("12.05.    "); }, "Ödeme Tarihi Giriniz!",
-         w->DateOdemeTar},
-        {[&] { w->DateOdemeTar->setText("31.02.2025"); }, "Ödeme Tarihi Giriniz!",
-         w->DateOdemeTar},
+        {[&] { w->DateOdemeTar->setText("12.05.    "); }, "Ödeme Tarihi Giriniz!", w->DateOdemeTar},
+        {[&] { w->DateOdemeTar->setText("31.02.2025"); }, "Ödeme Tarihi Giriniz!", w->DateOdemeTar},
         {[&] { w->DateOdemeTar->SetDate(kToday); }, "Firma Seçiniz!", w->ComboFirma},
         {[&] { Choose(w->ComboFirma, "Ada Ltd. (1)"); }, "Ödeme Fiyatı Giriniz!", w->E_Fiyat},
         {[&] { w->E_Fiyat->setText("0,00"); }, "Ödeme Fiyatı Giriniz!", w->E_Fiyat},
@@ -141,7 +158,8 @@ TEST_F(PaymentsTest, DocumentPanelAndDocumentFlag) {
     };
     const Case cases[] = {
         {"cheque, nothing filled, No", "Çek", [](FrmOdemeIslemleri&) {}, true, QMessageBox::No, -1},
-        {"cheque, nothing filled, Yes", "Çek", [](FrmOdemeIslemleri&) {}, true, QMessageBox::Yes, 0},
+        {"cheque, nothing filled, Yes", "Çek", [](FrmOdemeIslemleri&) {}, true, QMessageBox::Yes,
+         0},
         {"note, bank only", "Senet", [](FrmOdemeIslemleri& w) { w.Ev_Banka->setText("Ziraat"); },
          false, QMessageBox::Yes, 1},
         {"cheque, serial only", "Çek", [](FrmOdemeIslemleri& w) { w.Ev_Seri->setText("A1"); },
@@ -152,8 +170,8 @@ TEST_F(PaymentsTest, DocumentPanelAndDocumentFlag) {
          [](FrmOdemeIslemleri& w) { w.Ev_OdemeTarihi->SetDate(kToday); }, false, QMessageBox::Yes,
          1},
         {"cheque, document date only", "Çek",
-         [](FrmOdemeIslemleri& w) { w.Ev_EvrakTarihi->SetDate(kToday); }, false,
-         QMessageBox::Yes, 1},
+         [](FrmOdemeIslemleri& w) { w.Ev_EvrakTarihi->SetDate(kToday); }, false, QMessageBox::Yes,
+         1},
         {"cash after typing under cheque", "Nakit",
          [](FrmOdemeIslemleri& w) {
              Choose(w.ComboOdemeTuru, "Çek");
@@ -215,9 +233,9 @@ TEST_F(PaymentsTest, SavedRowCounterAndWhatStaysAfterTheSave) {
     EXPECT_EQ(Skin::Section(w->LblUyari), "SLIDER_ON");
     EXPECT_EQ(Counter(), 42);
     QSqlQuery row(QSqlDatabase::database(DbTest::AdminConnection()));
-    ASSERT_TRUE(row.exec(
-        "SELECT T_HESAPID, T_FIRMAID, T_TUR, T_ODEMETAR, T_ODEMETURU, T_ODEMETUTAR, "
-        "T_EVRAKDOLUMU, T_NOT, T_AKTIF, T_CREATEUSER FROM OS_ODEME WHERE T_ODEMEID = 42"));
+    ASSERT_TRUE(
+        row.exec("SELECT T_HESAPID, T_FIRMAID, T_TUR, T_ODEMETAR, T_ODEMETURU, T_ODEMETUTAR, "
+                 "T_EVRAKDOLUMU, T_NOT, T_AKTIF, T_CREATEUSER FROM OS_ODEME WHERE T_ODEMEID = 42"));
     ASSERT_TRUE(row.next());
     EXPECT_EQ(row.value(0).toInt(), 1);
     EXPECT_EQ(row.value(1).toInt(), 1);
@@ -337,7 +355,8 @@ TEST_F(PaymentsTest, ClientsSavingAtTheSameMomentGetDistinctIdsAndTheCounterFoll
             // It must queue behind our lock rather than read the old counter.
             QElapsedTimer waited;
             waited.start();
-            while (Scalar("SELECT COUNT(*) FROM information_schema.INNODB_LOCK_WAITS").toInt() == 0 &&
+            while (Scalar("SELECT COUNT(*) FROM information_schema.INNODB_LOCK_WAITS").toInt() ==
+                       0 &&
                    waited.elapsed() < 20000)
                 QThread::yieldCurrentThread();
         });
@@ -397,13 +416,13 @@ TEST(BalanceLabel, CompanyIdIsReadFromTheEndOfTheItem) {
 
 TEST_F(PaymentsTest, BalanceLabelFollowsTheViewForTheChosenCompany) {
     AddCompany(5, "O'Brien (İzmir)");
-    AddCompany(6, "Ada Ltd. (1)");  // a name that reads like another company's item
-    AddInvoice(10, 1, 0, kToday, 1234.5);         // purchase: we owe
-    AddInvoice(11, 2, 1, kToday, 1234.5);         // sale: owed to us
-    AddInvoice(12, 5, 1, kToday, 100);            // sale 100 ...
-    AddPayment(13, 5, 1, kToday, 100);            // ... collected
-    AddInvoice(14, 6, 1, kToday, 25659.55);       // sale
-    AddInvoice(15, 1, 1, kToday, 9, "", "", 0);   // passive rows do not count
+    AddCompany(6, "Ada Ltd. (1)");               // a name that reads like another company's item
+    AddInvoice(10, 1, 0, kToday, 1234.5);        // purchase: we owe
+    AddInvoice(11, 2, 1, kToday, 1234.5);        // sale: owed to us
+    AddInvoice(12, 5, 1, kToday, 100);           // sale 100 ...
+    AddPayment(13, 5, 1, kToday, 100);           // ... collected
+    AddInvoice(14, 6, 1, kToday, 25659.55);      // sale
+    AddInvoice(15, 1, 1, kToday, 9, "", "", 0);  // passive rows do not count
     AddPayment(16, 1, 0, kToday, 9, "", 1, 0, 1);
     auto w = Open();
     struct Case {
@@ -445,14 +464,13 @@ TEST_F(PaymentsTest, ListRangeEndsOrderColumnsAndRejectedRangeDates) {
     QTableView* grid = w->Grid_Hareket();
     EXPECT_TRUE(grid->isVisible());
     EXPECT_FALSE(w->Lbl_HareketYok()->isVisible());
-    EXPECT_EQ(Column(grid, "Not"), (QStringList{"end", "same day, saved later",
-                                                "same day, saved first", "start"}));
+    EXPECT_EQ(Column(grid, "Not"),
+              (QStringList{"end", "same day, saved later", "same day, saved first", "start"}));
     EXPECT_EQ(Column(grid, "Ödeme Tarihi"),
               (QStringList{"31.03.2025", "01.02.2025", "01.02.2025", "01.01.2025"}));
     EXPECT_EQ(Column(grid, "Ödeme Şekli"), (QStringList{"Nakit", "", "Nakit", "Nakit"}))
         << "a kind with no code row shows empty";
-    EXPECT_EQ(Titles(grid),
-              (QStringList{"Ödeme Tarihi", "Durum", "Tutar", "Ödeme Şekli", "Not"}));
+    EXPECT_EQ(Titles(grid), (QStringList{"Ödeme Tarihi", "Durum", "Tutar", "Ödeme Şekli", "Not"}));
     const int extra = (grid->width() - 1002) / 5;
     const int adds[] = {100, 130, 120, 160, 450};
     for (int c = 0; c < 5; ++c) EXPECT_EQ(grid->columnWidth(c), qMax(0, extra + adds[c])) << c;
@@ -524,7 +542,8 @@ TEST_F(PaymentsTest, EnterWalksTheEntryFieldsAndSavesFromTheAmount) {
     Choose(w->ComboOdemeTuru, "Nakit");
     w->DateOdemeTar->SetDate(kToday);
     w->ComboFirma->setFocus();
-    for (const char* next : {"ComboIslemTuru", "DateOdemeTar", "ComboOdemeTuru", "E_Not", "E_Fiyat"}) {
+    for (const char* next :
+         {"ComboIslemTuru", "DateOdemeTar", "ComboOdemeTuru", "E_Not", "E_Fiyat"}) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         ASSERT_EQ(QApplication::focusWidget()->objectName(), next);
     }

@@ -2,7 +2,6 @@
 // real database; exports are read back with poppler's pdftotext and openpyxl.
 #include <QComboBox>
 #include <QDir>
-#include <QRegularExpression>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -13,6 +12,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -40,11 +40,11 @@ protected:
         AddCompany(1, "Ada Ltd.", 1, 1, "Ayşe Kaya", "(532) 111 22 33", "ayse@ada.com.tr",
                    "İyi müşteri");
         AddCompany(2, "Bora A.Ş.");
-        previousSave_ = SetSaveFileHandler([this](const QString& caption, const QString& suggested,
-                                                  const QString& filter) {
-            asked_ << caption << suggested << filter;
-            return answer_;
-        });
+        previousSave_ = SetSaveFileHandler(
+            [this](const QString& caption, const QString& suggested, const QString& filter) {
+                asked_ << caption << suggested << filter;
+                return answer_;
+            });
     }
     void TearDown() override {
         SetSaveFileHandler(std::move(previousSave_));
@@ -66,10 +66,10 @@ TEST_F(StatementTest, ChoosingACompanyFillsContactBalanceAndList) {
     AddInvoice(10, 1, 1, kToday, 1000, "S-1");
     AddPayment(11, 1, 1, kToday, 250);
     auto w = Open();
-    for (const char* name : {"sGroupBox2", "ComboFirma", "E_Yetkili", "E_Tel", "E_Mail", "E_Not",
-                             "Lbl_BorcAlacak", "sLabel2", "DateBas", "DateBit", "BtnSorgula",
-                             "GridHareket", "Lbl_HareketYok", "E_ID", "BtnFirmaDetayGetir",
-                             "BtnHareketSorgula", "BtnEkstre"})
+    for (const char* name :
+         {"sGroupBox2", "ComboFirma", "E_Yetkili", "E_Tel", "E_Mail", "E_Not", "Lbl_BorcAlacak",
+          "sLabel2", "DateBas", "DateBit", "BtnSorgula", "GridHareket", "Lbl_HareketYok", "E_ID",
+          "BtnFirmaDetayGetir", "BtnHareketSorgula", "BtnEkstre"})
         EXPECT_NE(w->findChild<QWidget*>(name), nullptr) << name;
     EXPECT_EQ(w->ComboFirma->size(), QSize(889, 52));
     EXPECT_EQ(w->ComboFirma->currentText(), "");
@@ -100,10 +100,10 @@ TEST_F(StatementTest, ChoosingACompanyFillsContactBalanceAndList) {
 
 TEST_F(StatementTest, MergedListColumnsOrderColoursAndRangeEnds) {
     const QDate bas(2025, 1, 1), bit(2025, 3, 31);
-    AddInvoice(10, 1, 0, QDate(2025, 2, 10), 100, "A-1", "alış");          // purchase
-    AddInvoice(11, 1, 1, QDate(2025, 2, 9), 1234.5, "S-1", "satış");       // sale
-    AddPayment(12, 1, 0, QDate(2025, 2, 8), 30, "ödeme", 2);               // payment to it
-    AddPayment(13, 1, 1, QDate(2025, 2, 7), 40, "tahsilat", 99);           // collection
+    AddInvoice(10, 1, 0, QDate(2025, 2, 10), 100, "A-1", "alış");     // purchase
+    AddInvoice(11, 1, 1, QDate(2025, 2, 9), 1234.5, "S-1", "satış");  // sale
+    AddPayment(12, 1, 0, QDate(2025, 2, 8), 30, "ödeme", 2);          // payment to it
+    AddPayment(13, 1, 1, QDate(2025, 2, 7), 40, "tahsilat", 99);      // collection
     AddInvoice(14, 1, 1, bas, 1, "S-2", "başta");
     AddPayment(15, 1, 1, bit, 2, "sonda");
     AddInvoice(16, 1, 1, bas.addDays(-1), 3, "S-3", "önce");
@@ -120,9 +120,8 @@ TEST_F(StatementTest, MergedListColumnsOrderColoursAndRangeEnds) {
     Choose(w->ComboFirma, "Ada Ltd. (1)");
     const QString balance = w->Lbl_BorcAlacak->text();
     QTableView* grid = w->GridHareket();
-    EXPECT_EQ(Column(grid, "Not"),
-              (QStringList{"sonda", "aynı gün sonra", "aynı gün önce", "alış", "satış", "ödeme",
-                           "tahsilat", "başta"}));
+    EXPECT_EQ(Column(grid, "Not"), (QStringList{"sonda", "aynı gün sonra", "aynı gün önce", "alış",
+                                                "satış", "ödeme", "tahsilat", "başta"}));
     EXPECT_EQ(Titles(grid),
               (QStringList{"Tarih", "Durum", "Fatura No", "Tutar", "Ödeme Türü", "Not"}));
     EXPECT_EQ(Column(grid, "Durum").mid(3, 4),
@@ -231,9 +230,9 @@ protected:
         AddInvoice(1, 1, 1, bas_.addDays(-10), 5000, "S-0");          // before: +5000
         AddPayment(2, 1, 1, bas_.addDays(-5), 1500.25);               // before: -1500,25
         AddInvoice(3, 1, 1, bas_, 1234.5, "S-1", "ilk satış");        // +1234,50
-        AddPayment(4, 1, 1, bas_.addDays(3), 2000, "tahsilat", 3);     // -2000
-        AddInvoice(5, 1, 0, bas_.addDays(3), 300.75, "A-1", "alış");   // -300,75
-        AddPayment(6, 1, 0, kToday, 50, "iade", 2);                    // +50
+        AddPayment(4, 1, 1, bas_.addDays(3), 2000, "tahsilat", 3);    // -2000
+        AddInvoice(5, 1, 0, bas_.addDays(3), 300.75, "A-1", "alış");  // -300,75
+        AddPayment(6, 1, 0, kToday, 50, "iade", 2);                   // +50
         AddInvoice(7, 1, 1, bas_.addDays(1), 99, "S-9", "pasif", 0);  // passive
         AddInvoice(8, 2, 1, bas_.addDays(1), 77, "S-7");              // another company
     }
@@ -257,7 +256,8 @@ protected:
                                                  : QStringLiteral("python3");
     }
     static QString PdfText(const QString& path) {
-        return Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+        return Run(QStringLiteral("pdftotext"),
+                   {QStringLiteral("-layout"), path, QStringLiteral("-")});
     }
     // Each line of the PDF's text with its runs of blanks made single.
     static QStringList Lines(const QString& text) {
@@ -280,9 +280,11 @@ protected:
         // Carried over 3.499,75; then each movement with its running balance.
         EXPECT_TRUE(HasLine(lines, D(bas_) + " Devreden Bakiye 3.499,75")) << text.toStdString();
         EXPECT_TRUE(HasLine(lines, D(bas_) + " Fatura Çıkışı S-1 ilk satış 1.234,50 4.734,25"));
-        EXPECT_TRUE(HasLine(lines, D(bas_.addDays(3)) + " Tahsilat Yap Kredi Kartı tahsilat 2.000,00 2.734,25"));
+        EXPECT_TRUE(HasLine(
+            lines, D(bas_.addDays(3)) + " Tahsilat Yap Kredi Kartı tahsilat 2.000,00 2.734,25"));
         EXPECT_TRUE(HasLine(lines, D(bas_.addDays(3)) + " Fatura Girişi A-1 alış 300,75 2.433,50"));
-        EXPECT_TRUE(HasLine(lines, D(kToday) + " Tedarikçiye Öde Havale / EFT iade 50,00 2.483,50"));
+        EXPECT_TRUE(
+            HasLine(lines, D(kToday) + " Tedarikçiye Öde Havale / EFT iade 50,00 2.483,50"));
         EXPECT_TRUE(HasLine(lines, "Toplam 1.284,50 2.300,75"));
         EXPECT_TRUE(HasLine(lines, "Kapanış Bakiyesi : 2.483,50 ₺ (Borçlu)"));
         EXPECT_TRUE(HasLine(lines, "Sayfa 1 / 1"));
@@ -303,8 +305,7 @@ TEST_F(ExportTest, ClosingBalanceMatchesTheLabelWhenTheRangeReachesToday) {
     EXPECT_EQ(e.satirlar[2].islemId, 5);
     EXPECT_DOUBLE_EQ(e.kapanis, 2483.5);
     EXPECT_EQ(w->Lbl_BorcAlacak->text(), "Alacağınız : 2.483,50 ₺");
-    EXPECT_EQ(EkstreDosyaAdi(e, "pdf"),
-              "Ekstre_Ada_Ltd._" + D(bas_) + "_" + D(kToday) + ".pdf");
+    EXPECT_EQ(EkstreDosyaAdi(e, "pdf"), "Ekstre_Ada_Ltd._" + D(bas_) + "_" + D(kToday) + ".pdf");
 }
 
 TEST_F(ExportTest, PdfReadsBackWithFiguresRunningBalanceAndTotals) {
@@ -317,7 +318,8 @@ TEST_F(ExportTest, PdfReadsBackWithFiguresRunningBalanceAndTotals) {
     EXPECT_EQ(w->LblUyari->text(), "Ekstre Kaydedildi.");
     ExpectStatementText(PdfText(dir_.filePath("ekstre.pdf")));
     const QString info = Run("pdfinfo", {dir_.filePath("ekstre.pdf")});
-    EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+59[56][.0-9]* x 84[12][.0-9]* pts \\(A4\\)")))
+    EXPECT_TRUE(info.contains(
+        QRegularExpression("Page size:\\s+59[56][.0-9]* x 84[12][.0-9]* pts \\(A4\\)")))
         << info.toStdString();
 }
 
@@ -418,11 +420,15 @@ print(json.dumps(out))
     EXPECT_TRUE(cell(totals + 2, 7)["v"].toString().startsWith("="));
 
     // The cached results, as a reader without a calculation engine sees them.
-    const QString cached = Run(Python(), {"-c", QStringLiteral(
-        "import sys, openpyxl\n"
-        "ws = openpyxl.load_workbook(sys.argv[1], data_only=True).active\n"
-        "print([c.value for c in ws[%1]][5:7], [c.value for c in ws[%2]][7])\n")
-        .arg(totals + 1).arg(totals + 3), answer_});
+    const QString cached =
+        Run(Python(),
+            {"-c",
+             QStringLiteral("import sys, openpyxl\n"
+                            "ws = openpyxl.load_workbook(sys.argv[1], data_only=True).active\n"
+                            "print([c.value for c in ws[%1]][5:7], [c.value for c in ws[%2]][7])\n")
+                 .arg(totals + 1)
+                 .arg(totals + 3),
+             answer_});
     EXPECT_EQ(cached.trimmed(), "[1284.5, 2300.75] 2483.5");
 }
 
