@@ -54,7 +54,8 @@ protected:
         Query& g = data_->UniGonder;
         g.Close();
         g.Clear();
-        g.Add(QStringLiteral("UPDATE OS_HESAP SET T_HARDID = ") + QString::number(value));
+        g.Add(QStringLiteral("UPDATE OS_HESAP SET T_HARDID = :N"));
+        g.Bind(QStringLiteral("N"), value);
         g.Execute();
     }
     int Companies() { return Scalar(QStringLiteral("SELECT COUNT(*) FROM OS_FIRMA")).toInt(); }
@@ -81,7 +82,8 @@ TEST_F(ConnectionTest, ReadAfterTheServerDroppedTheSessionRunsAgainOnANewOne) {
     q.Close();
     q.Clear();
     q.Add(QStringLiteral("  SELECT T_HESAP_ADI, @@SESSION.innodb_lock_wait_timeout WAIT_S"));
-    q.Add(QStringLiteral("  FROM OS_HESAP"));
+    q.Add(QStringLiteral("  FROM OS_HESAP WHERE T_HESAPID = :ID"));
+    q.Bind(QStringLiteral("ID"), 1);
     EXPECT_NO_THROW(q.Open());
     EXPECT_EQ(q.FieldByName(QStringLiteral("T_HESAP_ADI")).AsString(), QStringLiteral("Hesap"));
     // The new session is prepared like the first one.
