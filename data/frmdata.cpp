@@ -30,7 +30,7 @@ FrmData::FrmData(QObject* parent)
     g_instance = this;
     if (!QSqlDatabase::contains(kConnectionName))
         QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), kConnectionName);
-    SetReopener(kConnectionName, [this] { return Reconnect(); });
+    SetReopener(kConnectionName, [] { return g_instance && g_instance->Reconnect(); });
 }
 
 FrmData::~FrmData() {
@@ -40,8 +40,10 @@ FrmData::~FrmData() {
         q->Close();
     }
     Disconnect();
-    SetReopener(kConnectionName, {});
-    if (g_instance == this) g_instance = nullptr;
+    if (g_instance == this) {
+        g_instance = nullptr;
+        SetReopener(kConnectionName, {});
+    }
     QSqlDatabase::removeDatabase(kConnectionName);
 }
 
