@@ -3,6 +3,7 @@
 #include <QLibraryInfo>
 #include <QMessageBox>
 
+#include "app/dailybackup.h"
 #include "app/uanaform.h"
 #include "data/config.h"
 #include "data/dberror.h"
@@ -17,6 +18,8 @@ namespace tavlora {
 TavloraApplication::TavloraApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("tavlora"));
     setApplicationDisplayName(QStringLiteral("Tavlora"));
+    // The menu entry's name, so the desktop shows its icon for the windows.
+    setDesktopFileName(QStringLiteral("tavlora"));
     if (qtTurkish_.load(QStringLiteral("qtbase_tr"),
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         installTranslator(&qtTurkish_);
@@ -68,6 +71,9 @@ int RunProgram(int argc, char** argv) {
             return 1;
         }
         target.socket = local.SocketPath();
+        ServerAccess access;
+        access.socket = local.SocketPath();
+        SetDailyBackup(DailyBackupSetup{access, local.BaseDir() + QStringLiteral("/backups")});
     } else {
         target.host = settings.dbHost;
         target.socket = settings.dbSocket;
@@ -77,7 +83,9 @@ int RunProgram(int argc, char** argv) {
     FrmAnaForm mainWindow;
     FrmData data;
     mainWindow.show();
-    return app.exec();
+    const int rc = app.exec();
+    WaitForDailyBackup(60000);
+    return rc;
 }
 
 }  // namespace tavlora
