@@ -2,12 +2,14 @@
 # Sourced by run.sh and test.sh.
 TAVLORA_PACKAGES=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libqt6sql6-mysql libmariadb-dev libgl-dev
+  qt6-base-dev libqt6sql6-mysql libmariadb-dev libgl-dev qt6-translations-l10n
   mariadb-server mariadb-client
-  libcurl4-openssl-dev
+  libcurl4-openssl-dev zlib1g-dev
   libgtest-dev libbenchmark-dev
   python3 python3-pyftpdlib
   xvfb xauth
+  fonts-liberation2 fonts-dejavu-core
+  dpkg-dev librsvg2-bin desktop-file-utils appstream
 )
 
 tavlora_install_deps() {
