@@ -87,7 +87,7 @@ void SchemaInstaller::RunFile(const QString& resource) {
 
 int SchemaInstaller::CurrentVersion() {
     Run(QStringLiteral("CREATE DATABASE IF NOT EXISTS %1 CHARACTER SET utf8mb4 "
-                       "COLLATE utf8mb4_uca1400_turkish_nopad_as_ci")
+                       "COLLATE utf8mb4_uca1400_turkish_nopad_ai_ci")
             .arg(QuoteName(database_)));
     Run(QStringLiteral("USE %1").arg(QuoteName(database_)));
     Run(
@@ -101,12 +101,12 @@ int SchemaInstaller::CurrentVersion() {
     return q.value(0).toInt();
 }
 
-int SchemaInstaller::Upgrade() {
+int SchemaInstaller::Upgrade(int upTo) {
     const int current = CurrentVersion();
     int applied = 0;
     for (const QString& file : MigrationFiles()) {
         const int version = file.left(3).toInt();
-        if (version <= current) continue;
+        if (version <= current || version > upTo) continue;
         // DDL commits implicitly in MariaDB, so a failed file is reported with
         // its statement and the version stays unrecorded for a rerun.
         RunFile(QStringLiteral(":/schema/") + file);
