@@ -67,7 +67,7 @@ qint64 UserIdByMail(Query& q, const QString& mail) {
 }
 
 int AddUser(const QCommandLineParser& p, QTextStream& out) {
-    const QString mail = Required(p, QStringLiteral("mail")).toLower();
+    const QString mail = MailKucukHarf(Required(p, QStringLiteral("mail")));
     const QString password = p.value(QStringLiteral("password"));
     static const QRegularExpression mailPattern(QStringLiteral("^[^@\\s]+@[^@\\s]+\\.[^@\\s]+$"));
     if (!mailPattern.match(mail).hasMatch())
@@ -133,7 +133,7 @@ int AddAccount(const QCommandLineParser& p, QTextStream& out) {
 }
 
 int Link(const QCommandLineParser& p, QTextStream& out) {
-    const QString mail = Required(p, QStringLiteral("mail")).toLower();
+    const QString mail = MailKucukHarf(Required(p, QStringLiteral("mail")));
     const QString account = Required(p, QStringLiteral("account"));
     bool ok = true;
     const int role =
