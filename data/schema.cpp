@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -102,11 +103,18 @@ int SchemaInstaller::CurrentVersion() {
 }
 
 int SchemaInstaller::Upgrade(int upTo) {
-    const int current = CurrentVersion();
+    CurrentVersion();  // the database and its version table
+    // Versions are numbered as they are planned, not as they land: a database
+    // may hold a later one without an earlier, which is then applied too.
+    QSet<int> recorded;
+    QSqlQuery q(QSqlDatabase::database(connectionName_, false));
+    if (!q.exec(QStringLiteral("SELECT VERSION FROM DB_SCHEMA_VERSION")))
+        throw DbError(q.lastError().text(), QStringLiteral("SELECT VERSION"), 0);
+    while (q.next()) recorded.insert(q.value(0).toInt());
     int applied = 0;
     for (const QString& file : MigrationFiles()) {
         const int version = file.left(3).toInt();
-        if (version <= current || version > upTo) continue;
+        if (recorded.contains(version) || version > upTo) continue;
         // DDL commits implicitly in MariaDB, so a failed file is reported with
         // its statement and the version stays unrecorded for a rerun.
         RunFile(QStringLiteral(":/schema/") + file);

@@ -21,8 +21,8 @@ public:
 
     // Creates the database when missing; 0 when no version is recorded yet.
     int CurrentVersion();
-    // Applies every missing migration up to `upTo`; returns how many were
-    // applied. Throws DbError.
+    // Applies every migration up to `upTo` that the database has not
+    // recorded; returns how many were applied. Throws DbError.
     int Upgrade(int upTo = std::numeric_limits<int>::max());
     void GrantClient(const QString& clientHost);
     void AddDemoData();

@@ -203,6 +203,9 @@ TEST_F(SchemaTest, UpgradeOfAnOlderDatabaseStopsOnNamesThatBecomeOne) {
     SchemaInstaller installer(AdminConnection(), name);
     installer.Upgrade(3);
     const QString db = QStringLiteral("`%1`.").arg(name);
+    // A later version that landed first does not hide this one.
+    const int latest = SchemaInstaller::LatestVersion();
+    Exec("INSERT INTO " + db + "DB_SCHEMA_VERSION (VERSION) VALUES (?)", {latest});
     auto collation = [&](const char* table, const char* column) {
         return Scalar(
                    "SELECT COLLATION_NAME FROM information_schema.COLUMNS WHERE "
@@ -226,7 +229,9 @@ TEST_F(SchemaTest, UpgradeOfAnOlderDatabaseStopsOnNamesThatBecomeOne) {
             EXPECT_TRUE(e.message().contains(QString::fromUtf8(what))) << e.what();
             EXPECT_TRUE(e.message().contains("hesap 1")) << e.what();
         }
-        EXPECT_EQ(installer.CurrentVersion(), 3);
+        EXPECT_EQ(
+            Scalar("SELECT COUNT(*) FROM " + db + "DB_SCHEMA_VERSION WHERE VERSION = 4").toInt(),
+            0);
         EXPECT_EQ(collation("OS_KULLANICI", "T_ADISOYADI"), "utf8mb4_uca1400_turkish_nopad_as_ci");
         EXPECT_EQ(collation("OS_FIRMA", "T_FIRMA_ADI"), "utf8mb4_uca1400_turkish_nopad_as_ci");
     };
@@ -235,7 +240,9 @@ TEST_F(SchemaTest, UpgradeOfAnOlderDatabaseStopsOnNamesThatBecomeOne) {
     refused("ürün adı");
     Exec("UPDATE " + db + "OS_URUN SET T_URUN_ADI = 'İncir (kuru)' WHERE T_URUNID = 2");
     EXPECT_GE(installer.Upgrade(), 1);
-    EXPECT_EQ(installer.CurrentVersion(), SchemaInstaller::LatestVersion());
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM " + db + "DB_SCHEMA_VERSION WHERE VERSION = 4").toInt(),
+              1);
+    EXPECT_EQ(installer.CurrentVersion(), latest);
     EXPECT_EQ(installer.Upgrade(), 0);
 
     const QVariant asCi = Scalar(
