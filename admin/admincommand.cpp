@@ -306,7 +306,7 @@ int RunAdmin(const QStringList& arguments, QTextStream& out, QTextStream& err) {
                 if (command == QStringLiteral("install")) {
                     SchemaInstaller installer(kConnection, database);
                     const int before = installer.CurrentVersion();
-                    const int applied = installer.Upgrade();
+                    installer.Upgrade();
                     const QString clientHost =
                         p.value(QStringLiteral("client-host")).isEmpty()
                             ? (socket.isEmpty() ? QStringLiteral("%") : QStringLiteral("localhost"))
@@ -315,7 +315,8 @@ int RunAdmin(const QStringList& arguments, QTextStream& out, QTextStream& err) {
                     if (p.isSet(QStringLiteral("demo")) && !installer.HasUsers())
                         installer.AddDemoData();
                     out << "schema " << database << ": version " << before << " -> "
-                        << before + applied << "; client user dovra_vt@" << clientHost << Qt::endl;
+                        << installer.CurrentVersion() << "; client user dovra_vt@" << clientHost
+                        << Qt::endl;
                     rc = 0;
                 } else if (command == QStringLiteral("add-user")) {
                     rc = AddUser(p, out);
