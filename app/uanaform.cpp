@@ -132,7 +132,7 @@ void FrmAnaForm::BuildSignInPanel() {
     mailLabel->setBuddy(ELoginMailAdresi);
     // The mail address is kept in lower case, typed or pasted.
     connect(ELoginMailAdresi, &QLineEdit::textChanged, this, [this](const QString& text) {
-        const QString lower = text.toLower();
+        const QString lower = MailKucukHarf(text);
         if (lower == text) return;
         const int pos = ELoginMailAdresi->cursorPosition();
         ELoginMailAdresi->setText(lower);

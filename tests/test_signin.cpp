@@ -257,6 +257,17 @@ TEST_F(SignInTest, MailIsLowerCaseAndTextsAreBoundAndPasswordDigestedAsUtf8) {
     EXPECT_EQ(LastMessage(), kWrong);
 }
 
+// Caps Lock on a Turkish keyboard types İ for i: the address is still the user's.
+TEST_F(SignInTest, MailTypedWithTurkishCapitalsSignsIn) {
+    const qint64 user = AddUser(QStringLiteral("info@ege.com.tr"), QStringLiteral("gizli"));
+    Link(user, AddAccount(QStringLiteral("Ege")));
+    Form().ELoginMailAdresi->insert(QStringLiteral("İNFO@EGE.COM.TR"));
+    EXPECT_EQ(Form().ELoginMailAdresi->text(), QStringLiteral("info@ege.com.tr"));
+    Form().ELoginSifre->setText(QStringLiteral("gizli"));
+    Form().BtnLoginGiris->click();
+    EXPECT_EQ(Oturum.KullaniciID, user);
+}
+
 TEST_F(SignInTest, SeveralAccountsAreListedInTurkishOrderForTheUserToChoose) {
     const qint64 user = AddUser(QStringLiteral("ayse@ornek.com"), QStringLiteral("gizli"));
     for (const char* name : {"Dal Yapı", "Çaba Gıda", "Cuma Tekstil"})
