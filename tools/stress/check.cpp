@@ -44,7 +44,7 @@ QString Findings::FigureLine(const QString& scenario, int clients, int saves,
                "%1: %2 clients x %3 saves | done %4, failed %5, unsure %6 | duplicate ids %7, "
                "counter %8, generated numbers %9, typed numbers %10, invoice sums %11, foreign "
                "lines %12, pending left %13, orphan lines %14, duplicate names %15, lost %16, "
-               "phantom %17, raw errors %18 | %19 s")
+               "phantom %17, raw errors %18, not recovered %19 | %20 s")
         .arg(scenario)
         .arg(clients)
         .arg(saves)
@@ -63,6 +63,7 @@ QString Findings::FigureLine(const QString& scenario, int clients, int saves,
         .arg(lostSaves)
         .arg(phantomSaves)
         .arg(rawErrors)
+        .arg(notRecovered)
         .arg(seconds, 0, 'f', 1);
 }
 
@@ -185,6 +186,18 @@ Findings Check(const QString& c, qint64 account, const QVector<JournalEntry>& jo
             f.details << QStringLiteral("client %1 %2 '%3' reported failed (%4), found")
                              .arg(e.client)
                              .arg(e.op, e.key, e.text);
+        }
+    }
+    // A client reconnects on its own: once the server is back, its saves work again.
+    for (qint64 user : finishedUsers) {
+        QString last;
+        for (const JournalEntry& e : journal)
+            if (e.client == user && e.status != QLatin1String("MSG") &&
+                e.status != QLatin1String("END"))
+                last = e.status;
+        if (last != QLatin1String("OK")) {
+            ++f.notRecovered;
+            f.details << QStringLiteral("client %1 ended on %2").arg(user).arg(last);
         }
     }
     return f;

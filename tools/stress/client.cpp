@@ -9,6 +9,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QThread>
 #include <QAction>
 #include <algorithm>
 #include <functional>
@@ -86,6 +87,10 @@ public:
             e.text = !said.isEmpty() ? said : boxes_.value(0, QStringLiteral("pencere açılamadı"));
         }
         Write(e);
+        // A user whose save failed looks at the message before trying again;
+        // a client must not burn its saves while the server restarts.
+        pause_ = e.status == QLatin1String("OK") ? 0 : std::clamp(pause_ * 2, 250, 2000);
+        QThread::msleep(unsigned(pause_));
     }
 
     void NewCompany(int n) {
@@ -142,6 +147,7 @@ private:
     int number_;
     QTextStream out_;
     QStringList boxes_;
+    int pause_ = 0;  // after failures, a user waits longer each time
 };
 
 }  // namespace

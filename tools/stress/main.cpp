@@ -94,6 +94,7 @@ int RunScenario(LocalServer& server, const Scenario& s, int clients, int saves) 
     if (!OpenAdmin(server.SocketPath())) return 2;
     PrepareBooks(clients);
     QTemporaryDir dir;
+    dir.setAutoRemove(!qEnvironmentVariableIsSet("TAVLORA_STRESS_KEEP"));
     QVector<QProcess*> procs;
     QElapsedTimer clock;
     clock.start();
@@ -115,7 +116,7 @@ int RunScenario(LocalServer& server, const Scenario& s, int clients, int saves) 
     }
     const int total = clients * saves;
     QList<double> serverKills;
-    if (s.killServer) serverKills = {0.3, 0.6};
+    if (s.killServer) serverKills = {0.25, 0.5};
     bool clientKilled = false;
     QList<qint64> finished;
     for (;;) {

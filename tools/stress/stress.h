@@ -41,12 +41,13 @@ struct Findings {
     int lostSaves = 0;           // reported done, not in the database
     int phantomSaves = 0;        // reported failed, in the database
     int rawErrors = 0;           // raw database text shown to a user
+    int notRecovered = 0;        // a finished client whose last save failed
     QStringList details;
 
     int Faults() const {
         return duplicateMovementIds + counterMismatch + generatedNumberFaults + typedNumberRepeats +
                invoiceSumMismatch + foreignLines + leftPendingLines + orphanLines + duplicateNames +
-               lostSaves + phantomSaves + rawErrors;
+               lostSaves + phantomSaves + rawErrors + notRecovered;
     }
     QString FigureLine(const QString& scenario, int clients, int saves, double seconds) const;
 };
