@@ -5,8 +5,11 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <cstdio>
 #include <cstdlib>
+
+#include <benchmark/benchmark.h>
 
 #include "data/frmdata.h"
 #include "data/localserver.h"
@@ -78,6 +81,15 @@ bool BenchDb::Seeded(const QString& what) {
     if (done.contains(what)) return true;
     done.insert(what);
     return false;
+}
+
+void ReadAll(const QSqlDatabase& db, const QString& sql) {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(sql)) Die(q.lastError().text() + QStringLiteral("\n") + sql);
+    const int n = q.record().count();
+    while (q.next())
+        for (int i = 0; i < n; ++i) benchmark::DoNotOptimize(q.value(i));
 }
 
 }  // namespace tavlora::bench

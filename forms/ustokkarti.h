@@ -24,6 +24,10 @@ public:
     void BtnKaydetClick();
     void BtnVazgecClick();
 
+    // Fills a combo with the names of a shared code list ('STOKBIRIM', 'KDVORANI'),
+    // nothing chosen. The invoice window fills its unit and VAT lists the same way.
+    static void KodListesiDoldur(QComboBox* combo, const QString& list);
+
     // Help texts, then the list: run at every activation.
     void FormActivate() override;
 
@@ -32,7 +36,6 @@ protected:
     void SatirYukle(Query& list) override;
 
 private:
-    void KodListesiDoldur(QComboBox* combo, const QString& list);
     // The check before saving, on UniSQL: NEWURUNID, URUN_ADIVARMI, URUN_ID.
     void KontrolSorgusu();
     void AdHatasi();
