@@ -133,6 +133,25 @@ TEST_F(InvoicesTest, OpeningFillsTheListsDiscardsOwnLeftoversAndListsOthers) {
     EXPECT_EQ(w->Lbl_FaturaToplamTutar->text(), QString::fromUtf8("Fatura Toplam: 24,00 ₺"));
 }
 
+TEST_F(InvoicesTest, ComingBackToTheWindowKeepsWhatWasTyped) {
+    auto w = Open();
+    FillHeader(*w);
+    Pick(w->ComboUrun, "Kalem");
+    w->E_Miktar->setText("4");
+    // A question box or another program takes the activation and gives it back.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(other.isActiveWindow());
+    w->activateWindow();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w->isActiveWindow());
+    EXPECT_EQ(w->E_Miktar->text(), "4");
+    EXPECT_EQ(w->E_FirmaID->text(), "1");
+    EXPECT_EQ(w->ComboUrun->currentText(), "Kalem");
+}
+
 TEST_F(InvoicesTest, CompanyAndProductChoice) {
     auto w = Open();
     Pick(w->ComboFirma, "Bora A.Ş. (2)");
