@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -98,6 +99,21 @@ QSqlDatabase Connection() {
 
 void Bare(const QString& sql) {
     bench::ReadAll(Connection(), sql);
+}
+
+// A statement with values the window binds, prepared and bound the same way.
+void BareBound(const QString& sql, const QVariantList& values) {
+    QSqlQuery q(Connection());
+    q.setForwardOnly(true);
+    bool ok = q.prepare(sql);
+    for (const QVariant& v : values) q.addBindValue(v);
+    if (!ok || !q.exec()) {
+        std::fprintf(stderr, "%s\n%s\n", qPrintable(q.lastError().text()), qPrintable(sql));
+        std::abort();
+    }
+    const int n = q.record().count();
+    while (q.next())
+        for (int i = 0; i < n; ++i) benchmark::DoNotOptimize(q.value(i));
 }
 
 // The account's pending lines of this user: `n` lines, or none.
@@ -204,19 +220,20 @@ void BM_InvoicePickBare(benchmark::State& state) {
     for (auto _ : state) {
         ++n;
         const int firma = 1 + n % kCompanies;
-        Bare(QStringLiteral("SELECT F.T_MAIL, F.T_YETKILIADI, F.T_TEL, F.T_NOT,T_FIRMAID FROM "
-                            "OS_FIRMA F WHERE F.T_HESAPID = %1 AND F.T_AKTIF = 1 AND "
-                            "CONCAT(CONCAT(CONCAT(T_FIRMA_ADI,' ('),T_FIRMAID),')') = 'Firma "
-                            "%2 (%3)' AND F.T_FIRMAID = %3")
-                 .arg(a)
-                 .arg(firma, 5, 10, QLatin1Char('0'))
-                 .arg(firma));
-        Bare(QStringLiteral("SELECT F.T_KDVORAN,T_URUNID,F.T_BIRIMI, (SELECT B.T_KODADI FROM "
-                            "OS_GENELKOD B WHERE B.T_HESAPID = '-7' AND B.T_EKRAN = 'STOKBIRIM' "
-                            "AND B.T_KOD = F.T_BIRIMI ) BIRIMI FROM OS_URUN F WHERE F.T_HESAPID "
-                            "= %1 AND F.T_AKTIF = 1 AND T_URUN_ADI = 'Ürün %2'")
-                 .arg(a)
-                 .arg(1 + (n * 7) % kProducts, 6, 10, QLatin1Char('0')));
+        BareBound(QStringLiteral("SELECT F.T_MAIL, F.T_YETKILIADI, F.T_TEL, F.T_NOT,T_FIRMAID FROM "
+                                 "OS_FIRMA F WHERE F.T_HESAPID = %1 AND F.T_AKTIF = 1 AND "
+                                 "CONCAT(CONCAT(CONCAT(T_FIRMA_ADI,' ('),T_FIRMAID),')') = ? "
+                                 "AND F.T_FIRMAID = ?")
+                      .arg(a),
+                  {QStringLiteral("Firma %1 (%2)").arg(firma, 5, 10, QLatin1Char('0')).arg(firma),
+                   firma});
+        BareBound(
+            QStringLiteral("SELECT F.T_KDVORAN,T_URUNID,F.T_BIRIMI, (SELECT B.T_KODADI FROM "
+                           "OS_GENELKOD B WHERE B.T_HESAPID = '-7' AND B.T_EKRAN = "
+                           "'STOKBIRIM' AND B.T_KOD = F.T_BIRIMI ) BIRIMI FROM OS_URUN F "
+                           "WHERE F.T_HESAPID = %1 AND F.T_AKTIF = 1 AND T_URUN_ADI = ?")
+                .arg(a),
+            {QStringLiteral("Ürün %1").arg(1 + (n * 7) % kProducts, 6, 10, QLatin1Char('0'))});
     }
 }
 BENCHMARK(BM_InvoicePickBare)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
@@ -245,22 +262,21 @@ void BM_InvoiceAddLineBare(benchmark::State& state) {
         state.PauseTiming();
         Pending(lines, 10);
         state.ResumeTiming();
-        Bare(QStringLiteral(
-                 "SELECT (SELECT G.T_KOD FROM OS_GENELKOD G WHERE G.T_HESAPID ='-7' AND "
-                 "G.T_EKRAN = 'STOKBIRIM' AND G.T_KODADI = 'Adet') BIRIMID, (SELECT "
-                 "COUNT(D.T_URUNID) FROM OS_FATURADETAY D WHERE D.T_HESAPID = H.T_HESAPID AND "
-                 "D.T_FATURAID = '0' AND D.T_URUNID = '5001') URUN_EKLENMISMI, NVL((SELECT "
-                 "MAX(D.T_SIRA)+1 FROM OS_FATURADETAY D WHERE D.T_HESAPID = H.T_HESAPID AND "
-                 "D.T_FATURAID = '0' AND D.T_AKTIF = 2),1) NEW_SIRA FROM OS_HESAP H WHERE "
-                 "H.T_HESAPID = %1")
-                 .arg(a));
-        QSqlQuery(Connection())
-            .exec(QStringLiteral("INSERT INTO OS_FATURADETAY (T_HESAPID,T_FATURAID,T_SIRA,"
+        BareBound(QStringLiteral(
+                      "SELECT (SELECT G.T_KOD FROM OS_GENELKOD G WHERE G.T_HESAPID ='-7' AND "
+                      "G.T_EKRAN = 'STOKBIRIM' AND G.T_KODADI = ?) BIRIMID, (SELECT "
+                      "COUNT(D.T_URUNID) FROM OS_FATURADETAY D WHERE D.T_HESAPID = H.T_HESAPID "
+                      "AND D.T_FATURAID = '0' AND D.T_URUNID = ?) URUN_EKLENMISMI, NVL((SELECT "
+                      "MAX(D.T_SIRA)+1 FROM OS_FATURADETAY D WHERE D.T_HESAPID = H.T_HESAPID AND "
+                      "D.T_FATURAID = '0' AND D.T_AKTIF = 2),1) NEW_SIRA FROM OS_HESAP H WHERE "
+                      "H.T_HESAPID = %1")
+                      .arg(a),
+                  {QStringLiteral("Adet"), QStringLiteral("5001")});
+        BareBound(QStringLiteral("INSERT INTO OS_FATURADETAY (T_HESAPID,T_FATURAID,T_SIRA,"
                                  "T_URUNID,T_MIKTAR,T_BIRIMI,T_BIRIM_FIYAT,T_KDVORAN,T_TUTAR,"
-                                 "T_KDV_TUTAR,T_TOPLAM_TUTAR,T_AKTIF,T_CREATEUSER) VALUES (%1,0,"
-                                 "11,5001,2.5,1,10,20,25,5,30,2,%2)")
-                      .arg(a)
-                      .arg(kUser));
+                                 "T_KDV_TUTAR,T_TOPLAM_TUTAR,T_AKTIF,T_CREATEUSER) VALUES "
+                                 "(?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                  {a, 0, 11, 5001, 2.5, 1, 10.0, 20, 25.0, 5.0, 30.0, 2, kUser});
         Bare(PendingList(a));
     }
 }
@@ -321,29 +337,27 @@ void BM_InvoiceSave100Bare(benchmark::State& state) {
         run(QStringLiteral("SELECT T_HESAPID FROM OS_HESAP WHERE T_HESAPID = %1 FOR UPDATE")
                 .arg(a));
         QSqlQuery n(Connection());
-        n.exec(QStringLiteral(
-                   "SELECT T_HARDID+1 NEWHAREKETID, NVL((SELECT MAX(F.T_FATURANO_SAYI)+1 FROM "
-                   "OS_FATURA F WHERE F.T_HESAPID = H.T_HESAPID AND F.T_FATURANO_MANUELMI = 1 "
-                   "AND F.T_AKTIF = 1 ),1) NEWFATURANO, (SELECT SUM(T_TOPLAM_TUTAR) FROM "
-                   "OS_FATURADETAY D WHERE D.T_HESAPID = H.T_HESAPID AND D.T_AKTIF = 2 AND "
-                   "D.T_FATURAID = 0 AND T_CREATEUSER = '%2' ) FATURA_TOPLAM ,(SELECT "
-                   "COUNT(T_FATURANO) FROM OS_FATURA FF WHERE FF.T_HESAPID = H.T_HESAPID AND "
-                   "FF.T_FATURANO = 'YENİ FATURA NO ÜRET' ) FATURANO_VARMI FROM OS_HESAP H "
-                   "WHERE H.T_HESAPID = %1")
-                   .arg(a)
-                   .arg(kUser));
+        n.prepare(QStringLiteral(
+                      "SELECT T_HARDID+1 NEWHAREKETID, NVL((SELECT MAX(F.T_FATURANO_SAYI)+1 FROM "
+                      "OS_FATURA F WHERE F.T_HESAPID = H.T_HESAPID AND F.T_FATURANO_MANUELMI = 1 "
+                      "AND F.T_AKTIF = 1 ),1) NEWFATURANO, (SELECT SUM(T_TOPLAM_TUTAR) FROM "
+                      "OS_FATURADETAY D WHERE D.T_HESAPID = H.T_HESAPID AND D.T_AKTIF = 2 AND "
+                      "D.T_FATURAID = 0 AND T_CREATEUSER = '%2' ) FATURA_TOPLAM ,(SELECT "
+                      "COUNT(T_FATURANO) FROM OS_FATURA FF WHERE FF.T_HESAPID = H.T_HESAPID AND "
+                      "FF.T_FATURANO = ? ) FATURANO_VARMI FROM OS_HESAP H "
+                      "WHERE H.T_HESAPID = %1")
+                      .arg(a)
+                      .arg(kUser));
+        n.addBindValue(QStringLiteral("YENİ FATURA NO ÜRET"));
+        n.exec();
         n.next();
         const qint64 id = n.value(0).toLongLong();
         const qint64 number = n.value(1).toLongLong();
-        run(QStringLiteral("INSERT INTO OS_FATURA (T_HESAPID,T_TUR,T_FATURAID,T_FATURANO,"
-                           "T_FATURATAR,T_FIRMAID,T_NOT,T_FATURANO_MANUELMI,T_AKTIF,"
-                           "T_CREATEUSER,T_FATURATUTAR) VALUES (%1,1,%2,'%3','2025-03-15',4,'',"
-                           "1,1,%4,%5)")
-                .arg(a)
-                .arg(id)
-                .arg(number)
-                .arg(kUser)
-                .arg(n.value(2).toDouble()));
+        BareBound(QStringLiteral("INSERT INTO OS_FATURA (T_HESAPID,T_TUR,T_FATURAID,T_FATURANO,"
+                                 "T_FATURATAR,T_FIRMAID,T_NOT,T_FATURANO_MANUELMI,T_AKTIF,"
+                                 "T_CREATEUSER,T_FATURATUTAR) VALUES (?,?,?,?,?,?,?,?,?,?,?)"),
+                  {a, 1, id, QString::number(number), QDate(2025, 3, 15), QStringLiteral("4"),
+                   QString(), 1, 1, kUser, n.value(2).toDouble()});
         run(QStringLiteral("UPDATE OS_FATURADETAY SET T_AKTIF = 1, T_FATURAID = '%2' WHERE "
                            "T_HESAPID = '%1' AND T_AKTIF = 2 AND T_FATURAID = 0 AND "
                            "T_CREATEUSER = '%3'")

@@ -1,5 +1,8 @@
 #include "benchdb.h"
 
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QSet>
 #include <QSqlDatabase>
@@ -9,8 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include <benchmark/benchmark.h>
-
 #include "data/frmdata.h"
 #include "data/localserver.h"
 #include "data/schema.h"
@@ -19,7 +20,11 @@ namespace tavlora::bench {
 
 namespace {
 const QString kAdmin = QStringLiteral("bench-admin");
-const QString kDir = QStringLiteral("/tmp/tavlora-bench");
+// One server folder per build folder: benchmarks of two checkouts may run at once.
+QString ServerDir() {
+    return QStringLiteral("/tmp/tavlora-bench-%1")
+        .arg(qHash(QCoreApplication::applicationFilePath()), 0, 16);
+}
 
 [[noreturn]] void Die(const QString& what) {
     std::fprintf(stderr, "%s\n", qPrintable(what));
@@ -33,6 +38,7 @@ BenchDb& BenchDb::Instance() {
 }
 
 BenchDb::BenchDb() {
+    const QString kDir = ServerDir();
     LocalServer server(kDir);
     server.Stop();
     QDir(kDir).removeRecursively();
@@ -61,8 +67,8 @@ BenchDb::BenchDb() {
 
 void BenchDb::Shutdown() {
     QSqlDatabase::removeDatabase(kAdmin);
-    LocalServer(kDir).Stop();
-    QDir(kDir).removeRecursively();
+    LocalServer(ServerDir()).Stop();
+    QDir(ServerDir()).removeRecursively();
 }
 
 void BenchDb::Exec(const QString& sql) {

@@ -109,17 +109,24 @@ PickList::PickList(QWidget* parent) : QComboBox(parent) {
 void PickList::SetItems(const QStringList& items) {
     const QSignalBlocker quiet(this);
     completer_->popup()->hide();
-    keys_.clear();
-    keys_.reserve(items.size());
-    for (const QString& item : items) keys_.append(TurkceKatla(item));
-    items_->setStringList(items);
+    keys_.clear();  // folded on the first key typed: opening a window needs none
     matches_->Filter(QString());
+    items_->setStringList(items);
     setCurrentIndex(-1);
     lineEdit()->clear();
 }
 
-QVector<int> PickList::Matches(const QString& typed) {
+void PickList::Narrow(const QString& typed) {
+    if (keys_.size() != items_->rowCount()) {
+        const QStringList& items = items_->stringList();
+        keys_.reserve(items.size());
+        for (const QString& item : items) keys_.append(TurkceKatla(item));
+    }
     matches_->Filter(TurkceKatla(typed));
+}
+
+QVector<int> PickList::Matches(const QString& typed) {
+    Narrow(typed);
     return matches_->Rows();
 }
 
@@ -128,7 +135,7 @@ void PickList::Typed(const QString& text) {
         completer_->popup()->hide();
         return;
     }
-    matches_->Filter(TurkceKatla(text));
+    Narrow(text);
     if (matches_->Rows().isEmpty()) {
         completer_->popup()->hide();
         return;

@@ -62,6 +62,8 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    // Keeps the rows holding the typed text for the drop-down.
+    void Narrow(const QString& typed);
     void Typed(const QString& text);
     void Pick(int row);
 
