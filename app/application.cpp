@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 
+#include "app/dailybackup.h"
 #include "app/uanaform.h"
 #include "data/config.h"
 #include "data/frmdata.h"
@@ -15,6 +16,8 @@ namespace tavlora {
 TavloraApplication::TavloraApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("tavlora"));
     setApplicationDisplayName(QStringLiteral("Tavlora"));
+    // The menu entry's name, so the desktop shows its icon for the windows.
+    setDesktopFileName(QStringLiteral("tavlora"));
 }
 
 bool TavloraApplication::notify(QObject* receiver, QEvent* event) {
@@ -62,6 +65,9 @@ int RunProgram(int argc, char** argv) {
             return 1;
         }
         target.socket = local.SocketPath();
+        ServerAccess access;
+        access.socket = local.SocketPath();
+        SetDailyBackup(DailyBackupSetup{access, local.BaseDir() + QStringLiteral("/backups")});
     } else {
         target.host = settings.dbHost;
         target.socket = settings.dbSocket;
@@ -71,7 +77,9 @@ int RunProgram(int argc, char** argv) {
     FrmAnaForm mainWindow;
     FrmData data;
     mainWindow.show();
-    return app.exec();
+    const int rc = app.exec();
+    WaitForDailyBackup(60000);
+    return rc;
 }
 
 }  // namespace tavlora

@@ -12,11 +12,7 @@ using tavlora::testing::TestSocket;
 
 namespace {
 
-struct Result {
-    int code;
-    QString out;
-    QString err;
-};
+using Result = tavlora::testing::AdminResult;
 
 class AdminTest : public ::testing::Test {
 protected:
@@ -24,14 +20,7 @@ protected:
         return QStringLiteral("t_admin_%1").arg(QCoreApplication::applicationPid());
     }
 
-    Result Admin(QStringList args) {
-        QString out, err;
-        QTextStream o(&out), e(&err);
-        args.prepend(QStringLiteral("tavlora-admin"));
-        args << "--socket" << TestSocket() << "--database" << Db();
-        const int code = RunAdmin(args, o, e);
-        return {code, out, err};
-    }
+    Result Admin(const QStringList& args) { return tavlora::testing::RunAdminOn(Db(), args); }
 
     static void SetUpTestSuite() {
         QSqlDatabase db = QSqlDatabase::addDatabase("QMYSQL", "admin-check");
