@@ -11,6 +11,8 @@
 #include <QTextStream>
 #include <QThread>
 #include <QAction>
+#include <QDate>
+#include <QToolButton>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -22,10 +24,13 @@
 #include "data/frmdata.h"
 #include "data/gerekli.h"
 #include "data/oturum.h"
+#include "forms/ualissatisislemleri.h"
 #include "forms/ufirmaislemleri.h"
 #include "forms/ustokkarti.h"
 #include "stress.h"
 #include "ui/dialogs.h"
+#include "ui/dateedit.h"
+#include "ui/picklist.h"
 
 namespace tavlora::stress {
 
@@ -121,6 +126,47 @@ public:
         Judge(QStringLiteral("urun"), name, w.get(), name + QStringLiteral(" Ürün Bilgisi Kaydedildi."));
     }
 
+    // An invoice of a few lines to a company, its number typed or generated;
+    // the note carries the key the check looks for.
+    void NewInvoice(int n, std::mt19937& rng) {
+        boxes_.clear();
+        const QString key = QStringLiteral("fatura %1-%2").arg(number_).arg(n);
+        auto w = Open<FrmAlisSatisIslemleri>(QStringLiteral("FrmAlisSatisIslemleri"));
+        if (!w) return Judge(QStringLiteral("fatura"), key, nullptr, QString());
+        if (w->ComboFirma->count() == 0 || w->ComboUrun->count() == 0) return;
+        // A choice runs the window's lookups: as an event, like the user's click.
+        auto pick = [&](QComboBox* combo) {
+            const int row = int(rng() % unsigned(combo->count()));
+            AsEvent(w.get(), [&] { combo->setCurrentIndex(row); });
+        };
+        pick(w->ComboIslemTuru);
+        if (rng() % 2)
+            AsEvent(w.get(), [&] { w->sButton1Click(); });
+        else
+            w->E_FaturaNo->setText(QStringLiteral("S%1-%2").arg(number_).arg(n));
+        w->DateFaturaTarihi->setText(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+        pick(w->ComboFirma);
+        w->E_Not->setText(key);
+        const int lines = 1 + int(rng() % 3);
+        for (int i = 0; i < lines; ++i) {
+            pick(w->ComboUrun);
+            w->E_Miktar->setText(QString::number(1 + rng() % 5));
+            w->E_BirimFiyat->setText(QStringLiteral("%1,%2").arg(1 + rng() % 90).arg(rng() % 100, 2, 10, QLatin1Char('0')));
+            AsEvent(w.get(), [&] { w->BtnEkleClick(); });
+        }
+        w->LblUyari->clear();
+        AsEvent(w.get(), [&] { w->BtnKaydetClick(); });
+        const QString said = w->LblUyari->text();
+        Judge(QStringLiteral("fatura"), key, w.get(),
+              said.endsWith(QStringLiteral(" Nolu Fatura Sisteme Kaydedildi.")) ? said
+                                                                                  : QStringLiteral("-"));
+    }
+
+    // Opening the invoice window discards the user's unsaved lines.
+    void DiscardPendingLines() {
+        Open<FrmAlisSatisIslemleri>(QStringLiteral("FrmAlisSatisIslemleri"));
+    }
+
     // Turns a company passive or active again from the list's popup.
     void ToggleCompany(std::mt19937& rng) {
         boxes_.clear();
@@ -182,14 +228,17 @@ int RunClient(const QStringList& args) {
 
     std::mt19937 rng(unsigned(number) * 7919u + 17u);
     for (int n = 1; n <= saves; ++n) {
-        const unsigned dice = rng() % 10;
-        if (dice < 4)
+        const unsigned dice = rng() % 20;
+        if (dice < 5)
             client.NewCompany(n);
-        else if (dice < 8)
+        else if (dice < 10)
             client.NewProduct(n);
-        else
+        else if (dice < 12)
             client.ToggleCompany(rng);
+        else
+            client.NewInvoice(n, rng);
     }
+    client.DiscardPendingLines();
     client.Write({number, QStringLiteral("son"), QStringLiteral("END"), QString(), QString()});
     return 0;
 }
