@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "forms/ualissatisislemleri.h"
 #include "forms/ualissatistakip.h"
 #include "forms/ufirmaislemleri.h"
 #include "forms/uodemeislemleri.h"
@@ -22,7 +23,8 @@ const QList<std::pair<QString, Factory>>& Factories() {
     static const QList<std::pair<QString, Factory>> factories{
         {kFrmFirmaIslemleri, [](QWidget* p) -> TWorkWindow* { return new FrmFirmaIslemleri(p); }},
         {kFrmStokKarti, [](QWidget* p) -> TWorkWindow* { return new FrmStokKarti(p); }},
-        {kFrmAlisSatisIslemleri, [](QWidget* p) { return FrameOnly(kFrmAlisSatisIslemleri, p); }},
+        {kFrmAlisSatisIslemleri,
+         [](QWidget* p) -> TWorkWindow* { return new FrmAlisSatisIslemleri(p); }},
         {kFrmOdemeIslemleri, [](QWidget* p) -> TWorkWindow* { return new FrmOdemeIslemleri(p); }},
         {kFrmAlisSatisTakip, [](QWidget* p) -> TWorkWindow* { return new FrmAlisSatisTakip(p); }},
     };

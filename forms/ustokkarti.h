@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+
 #include "forms/masterdata.h"
 
 class QComboBox;
@@ -24,15 +26,23 @@ public:
     void BtnKaydetClick();
     void BtnVazgecClick();
 
+    // Fills a combo with the names of a shared code list ('STOKBIRIM', 'KDVORANI'),
+    // nothing chosen. The invoice window fills its unit and VAT lists the same way.
+    static void KodListesiDoldur(QComboBox* combo, const QString& list);
+
     // Help texts, then the list: run at every activation.
     void FormActivate() override;
 
 protected:
     void ListeSorgusu(Query& q) override;
+    void SatirSorgusu(Query& q) override;
     void SatirYukle(Query& list) override;
 
 private:
-    void KodListesiDoldur(QComboBox* combo, const QString& list);
+    // Names of every unit, passive ones too, by code: the list shows them
+    // without joining the code list for each of its rows.
+    void BirimAdlariniOku();
+    QHash<qint64, QString> birimAdlari_;
     // The check before saving, on UniSQL: NEWURUNID, URUN_ADIVARMI, URUN_ID.
     void KontrolSorgusu();
     void AdHatasi();
