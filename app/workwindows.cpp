@@ -14,10 +14,6 @@ namespace tavlora {
 namespace {
 using Factory = std::function<TWorkWindow*(QWidget*)>;
 
-TWorkWindow* FrameOnly(const QString& code, QWidget* parent) {
-    return new TWorkWindow(code, parent);
-}
-
 // One line per window; each window's own module replaces its frame here.
 const QList<std::pair<QString, Factory>>& Factories() {
     static const QList<std::pair<QString, Factory>> factories{

@@ -16,6 +16,7 @@
 #include "data/oturum.h"
 #include "ui/dateedit.h"
 #include "ui/numbers.h"
+#include "ui/picklist.h"
 #include "ui/skin.h"
 
 namespace tavlora {
@@ -68,15 +69,14 @@ private:
 
 }  // namespace
 
-QComboBox* FirmaComboOlustur(QWidget* parent) {
-    auto* combo = new QComboBox(parent);
+PickList* FirmaComboOlustur(QWidget* parent) {
+    auto* combo = new PickList(parent);
     combo->setObjectName(QStringLiteral("ComboFirma"));
-    combo->setEditable(false);
     combo->setMaxVisibleItems(20);
     return combo;
 }
 
-void FirmalariYukle(QComboBox* combo) {
+void FirmalariYukle(PickList* combo) {
     Query& q = Data()->UniSQL;
     q.Close();
     q.Clear();
@@ -90,10 +90,7 @@ void FirmalariYukle(QComboBox* combo) {
     items.reserve(q.RecordCount());
     for (q.First(); !q.Eof(); q.Next())
         items << q.FieldByName(QStringLiteral("FIRMALAR")).AsString();
-    const QSignalBlocker quiet(combo);  // filling is no choice
-    combo->clear();
-    combo->addItems(items);
-    combo->setCurrentIndex(-1);
+    combo->SetItems(items);  // filling is no choice
 }
 
 std::optional<qint64> FirmaIdAyikla(const QString& itemText) {
@@ -302,8 +299,13 @@ void TCariPencere::ListeButonu(QPushButton* button) {
     bar_->layout()->addWidget(button);
 }
 
+QString TCariPencere::SeciliFirma() const {
+    const int at = ComboFirma->currentIndex();
+    return at < 0 ? QString() : ComboFirma->itemText(at);
+}
+
 void TCariPencere::ComboFirmaChange() {
-    if (!ComboFirma->currentText().isEmpty()) BtnFirmaDetayGetirClick();
+    if (!SeciliFirma().isEmpty()) BtnFirmaDetayGetirClick();
 }
 
 void TCariPencere::FormResize() {
@@ -312,7 +314,7 @@ void TCariPencere::FormResize() {
 
 Query& TCariPencere::FirmaBul(const QString& fields, QLineEdit* idEdit) {
     Query& q = Data()->UniSQL;
-    FirmaBakiyeSorgusu(q, fields, ComboFirma->currentText());
+    FirmaBakiyeSorgusu(q, fields, SeciliFirma());
     idEdit->setText(q.FieldByName(QStringLiteral("T_FIRMAID")).AsString());
     BakiyeEtiketiYaz(Lbl_BorcAlacak, q.FieldByName(QStringLiteral("KALAN")).AsFloat());
     return q;

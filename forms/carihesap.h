@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <optional>
 
+#include "ui/picklist.h"
 #include "ui/workwindow.h"
 
 class QComboBox;
@@ -24,10 +25,11 @@ class Query;
 // What the payments and the statement windows share: the company combo and its
 // items, the company's balance label, and the list of a company's movements.
 
-// The company combo: pick-only, items in the form "Name (id)".
-QComboBox* FirmaComboOlustur(QWidget* parent);
+// The company combo: a pick list (typing part of a name narrows it), items in
+// the form "Name (id)".
+PickList* FirmaComboOlustur(QWidget* parent);
 // Fills the combo with the account's active companies; nothing stays chosen.
-void FirmalariYukle(QComboBox* combo);
+void FirmalariYukle(PickList* combo);
 // The id at the end of an item text "Name (id)", if there is one.
 std::optional<qint64> FirmaIdAyikla(const QString& itemText);
 
@@ -106,7 +108,7 @@ inline const QString kTarihMesaji = QStringLiteral("Geçerli Bir Tarih Giriniz!"
 class TCariPencere : public TWorkWindow {
     Q_OBJECT
 public:
-    QComboBox* ComboFirma;
+    PickList* ComboFirma;
     QLabel* Lbl_BorcAlacak;
     QLabel* sLabel2;
     DateEdit* DateBas;
@@ -118,8 +120,10 @@ public:
     QTableView* Grid() const { return Liste->Grid(); }
     QLabel* HareketYok() const { return Liste->BosEtiket(); }
 
-    // A company picked: its details when the combo has a text.
+    // A company picked: its details when an item is chosen.
     void ComboFirmaChange();
+    // The chosen item's text, empty when none.
+    QString SeciliFirma() const;
     virtual void BtnFirmaDetayGetirClick() = 0;
     // "Sorgula", Enter in DateBit.
     virtual void BtnSorgulaClick() = 0;

@@ -97,7 +97,8 @@ TEST_F(PaymentsTest, CreationLoadsKindsAndActiveCompaniesAndSelectsNothing) {
     QStringList ops;
     for (int i = 0; i < w->ComboIslemTuru->count(); ++i) ops << w->ComboIslemTuru->itemText(i);
     EXPECT_EQ(ops, (QStringList{"Tedarikçiye Öde", "Tahsilat Yap"}));
-    for (QComboBox* c : {w->ComboFirma, w->ComboIslemTuru, w->ComboOdemeTuru})
+    for (QComboBox* c : std::initializer_list<QComboBox*>{w->ComboFirma, w->ComboIslemTuru,
+                                                          w->ComboOdemeTuru})
         EXPECT_EQ(c->currentText(), "") << c->objectName().toStdString();
     EXPECT_TRUE(w->DateOdemeTar->IsEmpty());
     EXPECT_EQ(w->DateBas->Date(), kToday.addDays(-90));
@@ -564,6 +565,18 @@ TEST_F(PaymentsTest, EnterWalksTheEntryFieldsAndSavesFromTheAmount) {
     w->DateBas->SetDate(kToday.addDays(-300));
     QTest::keyClick(w->DateBit, Qt::Key_Return);
     EXPECT_EQ(Column(w->Grid_Hareket(), "Not").size(), 2);
+}
+
+TEST_F(PaymentsTest, TypingPartOfANameAndEnterPicksTheCompany) {
+    auto w = Open();
+    w->activateWindow();
+    w->ComboFirma->setFocus();
+    QTest::keyClicks(w->ComboFirma, "bor");
+    QTest::keyClick(w->ComboFirma, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w->ComboIslemTuru);
+    EXPECT_EQ(w->ComboFirma->currentText(), "Bora A.Ş. (2)");
+    EXPECT_EQ(w->E_FirmaID->text(), "2");
+    EXPECT_TRUE(w->Lbl_BorcAlacak->isVisible());
 }
 
 TEST_F(PaymentsTest, NoteIsCappedAtItsColumn) {
