@@ -97,8 +97,8 @@ TEST_F(PaymentsTest, CreationLoadsKindsAndActiveCompaniesAndSelectsNothing) {
     QStringList ops;
     for (int i = 0; i < w->ComboIslemTuru->count(); ++i) ops << w->ComboIslemTuru->itemText(i);
     EXPECT_EQ(ops, (QStringList{"Tedarikçiye Öde", "Tahsilat Yap"}));
-    for (QComboBox* c : std::initializer_list<QComboBox*>{w->ComboFirma, w->ComboIslemTuru,
-                                                          w->ComboOdemeTuru})
+    for (QComboBox* c :
+         std::initializer_list<QComboBox*>{w->ComboFirma, w->ComboIslemTuru, w->ComboOdemeTuru})
         EXPECT_EQ(c->currentText(), "") << c->objectName().toStdString();
     EXPECT_TRUE(w->DateOdemeTar->IsEmpty());
     EXPECT_EQ(w->DateBas->Date(), kToday.addDays(-90));
