@@ -76,6 +76,7 @@ int RunProgram(int argc, char** argv) {
         SetDailyBackup(DailyBackupSetup{access, local.BaseDir() + QStringLiteral("/backups")});
     } else {
         target.host = settings.dbHost;
+        target.tlsCa = settings.dbTlsCa;
         target.socket = settings.dbSocket;
     }
     FrmData::SetTarget(target);
