@@ -2,10 +2,10 @@
 
 #include <QMessageBox>
 
+#include "app/localbooks.h"
 #include "app/uanaform.h"
 #include "data/config.h"
 #include "data/frmdata.h"
-#include "data/localserver.h"
 #include "data/query.h"
 #include "ui/dialogs.h"
 #include "ui/skin.h"
@@ -56,12 +56,7 @@ int RunProgram(int argc, char** argv) {
     DbTarget target;
     if (settings.usesLocalServer()) {
         LocalServer local;
-        QString error;
-        if (!local.Prepare(&error)) {
-            ShowError(nullptr, QStringLiteral("Tavlora"), error);
-            return 1;
-        }
-        target.socket = local.SocketPath();
+        if (!StartLocalBooks(local, &target)) return 1;
     } else {
         target.host = settings.dbHost;
         target.socket = settings.dbSocket;
