@@ -139,6 +139,11 @@ TEST(LocalServer, VanishedBooksAreNotReplacedUnasked) {
     const QString base = home.path() + "/.local/share/tavlora";
     ASSERT_EQ(LocalServer::DefaultBaseDir(), base);
     ASSERT_EQ(LocalServer::DefaultRecordFile(), home.path() + "/.config/tavlora/localserver.ini");
+    // No server outlives the test, whatever check fails on the way.
+    struct StopAtEnd {
+        QString dir;
+        ~StopAtEnd() { LocalServer(dir).Stop(); }
+    } stopAtEnd{base};
 
     MessageRecorder messages;
     DbTarget target;
