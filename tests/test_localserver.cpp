@@ -207,6 +207,11 @@ TEST(LocalServer, VanishedBooksAreNotReplacedUnasked) {
         EXPECT_EQ(ClientScalar(fresh, "SELECT COUNT(*) FROM OS_KULLANICI").toInt(), 1);
         EXPECT_TRUE(fresh.Stop());
     }
+    // The same choice through the administration command is a flag.
+    ASSERT_TRUE(QDir(base).removeRecursively());
+    r = Admin({"--local", "--new-local-data", "install", "--demo"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(ClientScalar(LocalServer(), "SELECT COUNT(*) FROM OS_URUN").toInt(), 12);
 }
 
 // The free space of the disk is asked of a probe, so no disk has to be filled.
