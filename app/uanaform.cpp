@@ -1,5 +1,6 @@
 #include "app/uanaform.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -43,12 +44,12 @@ const QString kIniMail = QStringLiteral("KullanıcıKodu");
 const QString kIniName = QStringLiteral("NAME");
 const QString kIniTheme = QStringLiteral("THEME");
 
-QFont PixelFont(int px, bool bold = false) {
-    QFont f(QStringLiteral("Tahoma"));
-    f.setPixelSize(px);
-    f.setBold(bold);
-    return f;
-}
+// The password's asterisks sit high and small in the text's own size; this
+// size gives them the height of the mail address's letters.
+constexpr int kPasswordPixels = 30;
+constexpr int kSignInEditHeight = 40;
+// Status-bar buttons: the icon fills the bar's height less a small margin.
+constexpr int kStatusIcon = 22;
 
 template <typename W>
 W* Named(W* widget, const char* name) {
@@ -64,11 +65,13 @@ void DeleteUpdateLeftovers() {
 
 QToolButton* StatusButton(QWidget* parent, const char* name, Resim resim, const QString& hint) {
     auto* b = Named(new QToolButton(parent), name);
-    b->setIcon(ResimAl(resim, 16));
-    b->setIconSize(QSize(16, 16));
+    b->setIcon(ResimAl(resim, kStatusIcon));
+    b->setIconSize(QSize(kStatusIcon, kStatusIcon));
     b->setAutoRaise(true);
     b->setToolTip(hint);
-    b->setFixedSize(30, 23);
+    b->setFixedSize(kStatusIcon + 8, kStatusBarHeight);
+    // Without the buttons' usual padding, which would shrink the icon.
+    b->setProperty("compact", true);
     return b;
 }
 }  // namespace
@@ -77,7 +80,7 @@ FrmAnaForm::FrmAnaForm(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("FrmAnaForm"));
     setWindowTitle(QStringLiteral("Tavlora"));
     setFixedSize(1044, 551);
-    setFont(PixelFont(19));
+    setFont(Skin::Font());
     BuildSignInPanel();
     BuildWorkPanel();
     BuildMenus();
@@ -105,7 +108,7 @@ void FrmAnaForm::BuildSignInPanel() {
     outer->setSpacing(8);
 
     LoginApartmanAdi = Named(new QLabel(PanelLogin), "LoginApartmanAdi");
-    LoginApartmanAdi->setFont(PixelFont(27, true));
+    LoginApartmanAdi->setFont(Skin::Font(27, true));
     LoginApartmanAdi->setAlignment(Qt::AlignCenter);
     LoginApartmanAdi->setMinimumHeight(40);
     outer->addWidget(LoginApartmanAdi);
@@ -142,14 +145,18 @@ void FrmAnaForm::BuildSignInPanel() {
     ELoginSifre->setToolTip(QStringLiteral("Şifre"));
     ELoginSifre->setPlaceholderText(QStringLiteral("Şifre"));
     sifreLabel->setBuddy(ELoginSifre);
-    for (QLineEdit* e : {ELoginMailAdresi, ELoginSifre}) e->setMinimumHeight(36);
+    connect(ELoginSifre, &QLineEdit::textChanged, this, [this](const QString& text) {
+        // The hint keeps the text's size; the asterisks get a larger one.
+        ELoginSifre->setFont(text.isEmpty() ? QFont() : Skin::Font(kPasswordPixels));
+    });
+    for (QLineEdit* e : {ELoginMailAdresi, ELoginSifre}) e->setFixedHeight(kSignInEditHeight);
     form->addWidget(mailLabel);
     form->addWidget(ELoginMailAdresi);
     form->addWidget(sifreLabel);
     form->addWidget(ELoginSifre);
 
     BtnLoginGiris = Named(new QPushButton(QStringLiteral("Giriş"), PanelLogin), "BtnLoginGiris");
-    BtnLoginGiris->setFont(PixelFont(22, true));
+    BtnLoginGiris->setFont(Skin::Font(22, true));
     BtnLoginGiris->setMinimumHeight(52);
     BtnLoginGiris->setIconSize(QSize(32, 32));
     BtnLoginGiris->setIcon(ResimAl(Resim::KilitKapali, 32));
@@ -164,7 +171,7 @@ void FrmAnaForm::BuildSignInPanel() {
     BtnLoginSifremiUnuttum = Named(new QPushButton(QStringLiteral("Şifremi Unuttum"), PanelLogin),
                                    "BtnLoginSifremiUnuttum");
     for (QPushButton* b : {BtnLoginYeniKayit, BtnLoginSifremiUnuttum}) {
-        b->setFont(PixelFont(15));
+        b->setFont(Skin::Font(15));
         b->setFlat(true);
         extra->addWidget(b);
     }
@@ -177,6 +184,8 @@ void FrmAnaForm::BuildSignInPanel() {
     Combo_HesapSecim->setInsertPolicy(QComboBox::NoInsert);
     Combo_HesapSecim->setToolTip(QStringLiteral("Seçim Yapınız."));
     Combo_HesapSecim->setMinimumHeight(36);
+    // The drop-down list is a window of its own and would take the system's size.
+    Combo_HesapSecim->view()->setFont(font());
     Btn_HesapSecim =
         Named(new QPushButton(QStringLiteral("Devam"), Group_ApartmanSecim), "Btn_HesapSecim");
     Btn_HesapSecim->setMinimumHeight(36);
@@ -189,7 +198,7 @@ void FrmAnaForm::BuildSignInPanel() {
     MemoLogin = Named(new QPlainTextEdit(PanelLogin), "MemoLogin");
     MemoLogin->setReadOnly(true);
     MemoLogin->setFrameShape(QFrame::NoFrame);
-    MemoLogin->setFont(PixelFont(16));
+    MemoLogin->setFont(Skin::Font(16));
     MemoLogin->hide();
     form->addWidget(MemoLogin, 1);
     form->addStretch(0);
@@ -202,7 +211,7 @@ void FrmAnaForm::BuildWorkPanel() {
     v->setSpacing(4);
 
     LblHesapAdi = Named(new QLabel(PanelLoginAfter), "LblHesapAdi");
-    LblHesapAdi->setFont(PixelFont(32, true));
+    LblHesapAdi->setFont(Skin::Font(32, true));
     LblHesapAdi->setAlignment(Qt::AlignCenter);
     LblHesapAdi->setWordWrap(true);
     v->addWidget(LblHesapAdi);
@@ -265,7 +274,7 @@ void FrmAnaForm::BuildWorkPanel() {
         auto* group = new QGroupBox(QString::fromUtf8(t.group), PanelBilgilendirme);
         group->setFixedSize(259, 127);
         group->setAlignment(Qt::AlignHCenter);
-        group->setFont(PixelFont(16));
+        group->setFont(Skin::Font(16));
         auto* gl = new QVBoxLayout(group);
         gl->setContentsMargins(4, 4, 4, 4);
         auto* tb = Named(new QToolButton(group), t.name);
@@ -274,7 +283,7 @@ void FrmAnaForm::BuildWorkPanel() {
         tb->setIconSize(QSize(48, 48));
         tb->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         tb->setAutoRaise(true);
-        tb->setFont(PixelFont(20, true));
+        tb->setFont(Skin::Font(20, true));
         tb->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         gl->addWidget(tb);
         tiles->addWidget(group);
@@ -297,7 +306,7 @@ void FrmAnaForm::BuildMenus() {
     const auto build = [this](QMenu** menu, const char* name, QToolButton* button,
                               std::initializer_list<Item> items) {
         *menu = Named(new QMenu(this), name);
-        (*menu)->setFont(PixelFont(17));
+        (*menu)->setFont(Skin::Font(17));
         for (const Item& item : items) {
             auto* a = (*menu)->addAction(QString::fromUtf8(item.caption));
             a->setObjectName(QString::fromLatin1(item.name));
@@ -330,7 +339,7 @@ void FrmAnaForm::BuildStatusBar() {
     auto* h = new QHBoxLayout(MainPanelALT);
     h->setContentsMargins(6, 0, 6, 0);
     h->setSpacing(4);
-    const QFont small = PixelFont(14);
+    const QFont small = Skin::Font(15);
     Label3 = Named(new QLabel(QStringLiteral("Versiyon: "), MainPanelALT), "Label3");
     LblVersiyon = Named(new QLabel(kProgramVersion, MainPanelALT), "LblVersiyon");
     LblUyari = Named(new QLabel(MainPanelALT), "LblUyari");
@@ -350,6 +359,8 @@ void FrmAnaForm::BuildStatusBar() {
     h->addWidget(LblVersiyon);
     h->addWidget(LblUyari, 1);
     h->addWidget(BtnDuyuru);
+    // Room for the count badge right of the button's icon.
+    h->addSpacing(CountBadge::kHeight + 6);
     h->addWidget(BtnHesapMakinesi);
     h->addWidget(BtnYardim);
     h->addWidget(LBL_TarihSaat);

@@ -21,10 +21,15 @@
 #include "data/oturum.h"
 #include "data/transaction.h"
 #include "ui/enterchain.h"
+#include "ui/skin.h"
 
 namespace tavlora {
 
 namespace {
+
+constexpr int kGridPixels = 16;
+constexpr int kTitlePixels = 15;
+constexpr int kPopupPixels = 17;
 
 std::function<void()>& BeforeWriteHook() {
     static std::function<void()> hook;
@@ -50,7 +55,9 @@ QColor FromBgr(quint32 bgr) {
     return QColor(bgr & 0xff, (bgr >> 8) & 0xff, (bgr >> 16) & 0xff);
 }
 
-// Passive rows keep the user's colour with black text, selected or not.
+// Passive rows keep the user's colour, selected or not. The colour alone may
+// sit close to the grid's own grey, so their text is also set in italics and
+// in a muted tone that still reads well on that colour.
 class PassiveRowDelegate : public QStyledItemDelegate {
 public:
     PassiveRowDelegate(int activeColumn, QColor colour, QObject* parent)
@@ -67,10 +74,18 @@ public:
         passive.state &= ~QStyle::State_Selected;
         passive.state &= ~QStyle::State_HasFocus;
         passive.backgroundBrush = colour_;
-        passive.palette.setColor(QPalette::Text, Qt::black);
-        passive.palette.setColor(QPalette::HighlightedText, Qt::black);
+        const QColor text = PassiveTextColour(colour_);
+        passive.palette.setColor(QPalette::Text, text);
+        passive.palette.setColor(QPalette::HighlightedText, text);
         painter->fillRect(option.rect, colour_);
         QStyledItemDelegate::paint(painter, passive, index);
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QVariant active = index.model()->index(index.row(), activeColumn_).data(Qt::EditRole);
+        if (Field(QString(), active).AsInteger() == 0) option->font.setItalic(true);
     }
 
 private:
@@ -79,6 +94,11 @@ private:
 };
 
 }  // namespace
+
+QColor PassiveTextColour(const QColor& background) {
+    // Dark grey on light colours, light grey on dark ones.
+    return background.lightness() >= 128 ? QColor(0x4a, 0x52, 0x5a) : QColor(0xe8, 0xe8, 0xe8);
+}
 
 QColor RenkCevir(const QString& raw) {
     const QColor fallback(0xD3, 0xD3, 0xD3);
@@ -162,7 +182,15 @@ TMasterDataWindow::TMasterDataWindow(const QString& code, ListSpec list, QWidget
     grid_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid_->setWordWrap(false);
-    grid_->setStyleSheet(QStringLiteral("QTableView { background-color: rgb(240, 240, 240); }"));
+    // Lists read in the grids' designed size; the rows keep their 25 pixels.
+    // The titles are a little smaller and not bold, so that each fits whole
+    // over its column's designed width.
+    grid_->setStyleSheet(
+        QStringLiteral(
+            "QTableView { background-color: rgb(240, 240, 240); }"
+            "QHeaderView::section { font-size: %1px; font-weight: normal; padding: 4px 1px; }")
+            .arg(kTitlePixels));
+    grid_->setFont(Skin::Font(kGridPixels));
     grid_->setContextMenuPolicy(Qt::CustomContextMenu);
     grid_->installEventFilter(this);
     emptyLabel_ = new QLabel(spec_.emptyText, LblBlokBaslik);
@@ -180,6 +208,7 @@ TMasterDataWindow::TMasterDataWindow(const QString& code, ListSpec list, QWidget
 
     Popup = new QMenu(this);
     Popup->setObjectName(spec_.popupName);
+    Popup->setFont(Skin::Font(kPopupPixels));
     P_AktifEt = Popup->addAction(QStringLiteral("Aktif Et"));
     P_AktifEt->setObjectName(QStringLiteral("P_AktifEt"));
     P_PasifEt = Popup->addAction(QStringLiteral("Pasif Et"));

@@ -27,6 +27,8 @@ class EnterChain;
 // ("silver", "clSilver"), the "$00BBGGRR" hex form or its decimal value.
 // Anything unreadable gives a light grey.
 QColor RenkCevir(const QString& text);
+// The text colour of passive rows on the user's passive colour.
+QColor PassiveTextColour(const QColor& background);
 
 // The pattern the companies and products windows share: an entry panel on top,
 // a searchable list below with an active-only filter, a click that loads a row,

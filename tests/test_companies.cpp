@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
@@ -12,6 +13,7 @@
 #include "data/oturum.h"
 #include "dbtest.h"
 #include "forms/ufirmaislemleri.h"
+#include "pixels.h"
 #include "ui/skin.h"
 
 using namespace tavlora;
@@ -327,6 +329,59 @@ TEST_F(CompaniesTest, PassiveRowKeepsTheUsersColourWhenSelected) {
     const QRect cell = w->Grid()->visualRect(w->Grid()->model()->index(0, 1));
     const QImage image = w->Grid()->viewport()->grab().toImage();
     EXPECT_EQ(image.pixelColor(cell.right() - 2, cell.center().y()), QColor(0xFF, 0x80, 0x00));
+}
+
+TEST_F(CompaniesTest, PassiveRowsReadAsPassiveOnAColourCloseToTheGrids) {
+    Skin::Apply(*qApp);
+    AddCompany(1, "Aktif Firma");
+    AddCompany(2, "Pasif Firma", {}, 0);
+    Oturum.RenkPasif = "#d9d9d9";  // a new user's colour, close to the grid's grey
+    auto w = Open();
+    w->CheckAktifleriGoster->setChecked(false);
+    QTableView* grid = w->Grid();
+    const QImage image = grid->viewport()->grab().toImage();
+    const auto cell = [&](int row) { return grid->visualRect(grid->model()->index(row, 1)); };
+    const QRect active = cell(RowOf(*w, "Aktif Firma"));
+    const QRect passive = cell(RowOf(*w, "Pasif Firma"));
+    EXPECT_EQ(image.pixelColor(passive.right() - 2, passive.center().y()), QColor("#d9d9d9"));
+    // The text itself tells them apart: muted, yet readable on the colour.
+    const int activeInk = tavlora::testing::DarkestLightness(image, active);
+    const int passiveInk = tavlora::testing::DarkestLightness(image, passive);
+    EXPECT_GE(passiveInk - activeInk, 30);
+    EXPECT_LE(passiveInk, 110);
+
+    for (const char* colour : {"#d9d9d9", "clSilver", "clNavy", "#FFC0C0", "clBlack"}) {
+        SCOPED_TRACE(colour);
+        const QColor back = RenkCevir(QString::fromLatin1(colour));
+        const QColor text = PassiveTextColour(back);
+        EXPECT_GE(std::abs(text.lightness() - back.lightness()), 100) << "unreadable text";
+    }
+}
+
+TEST_F(CompaniesTest, ReadsInTheDesignedSizesAndGreysOutTheUnusablePopupItem) {
+    Skin::Apply(*qApp);
+    AddCompany(1, "Aktif Firma");
+    auto w = Open();
+    for (QWidget* control : {static_cast<QWidget*>(w->E_Adi), static_cast<QWidget*>(w->BtnKaydet),
+                             static_cast<QWidget*>(w->CheckAktifleriGoster)})
+        EXPECT_EQ(control->font().pixelSize(), Skin::kBasePixels)
+            << control->objectName().toStdString();
+    EXPECT_EQ(w->Grid()->font().pixelSize(), 16);
+    EXPECT_GE(w->Popup->font().pixelSize(), 16);
+
+    w->Grid()->setCurrentIndex(w->Grid()->model()->index(0, 1));
+    w->PopupHazirla();
+    ASSERT_FALSE(w->P_AktifEt->isEnabled());
+    ASSERT_TRUE(w->P_PasifEt->isEnabled());
+    w->Popup->popup(w->Grid()->mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w->Popup));
+    const QImage shot = w->Popup->grab().toImage();
+    const int disabled =
+        tavlora::testing::DarkestLightness(shot, w->Popup->actionGeometry(w->P_AktifEt));
+    const int enabled =
+        tavlora::testing::DarkestLightness(shot, w->Popup->actionGeometry(w->P_PasifEt));
+    w->Popup->close();
+    EXPECT_GE(disabled - enabled, 60) << "the item that cannot be used looks like one that can";
 }
 
 TEST_F(CompaniesTest, ScrollBarOnlyAboveTenRows) {

@@ -7,11 +7,13 @@
 #include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <functional>
 
 #include "data/config.h"
 #include "data/oturum.h"
 #include "dbtest.h"
+#include "pixels.h"
 #include "ui/skin.h"
 #include "ui/widgets.h"
 #include "ui/workwindow.h"
@@ -86,7 +88,9 @@ TEST_F(FrameTest, EkranAcShowsTheFrameWithTheWindowsHelpTexts) {
         EXPECT_GE(w->activations, 1);
 
         EXPECT_EQ(w->objectName(), kFirma);
-        EXPECT_EQ(w->windowTitle(), kFirma);
+        // Named in Turkish from the help row, in the main window's type size.
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Firma İşlemleri"));
+        EXPECT_EQ(w->font().pixelSize(), Skin::kBasePixels);
         EXPECT_EQ(w->size(), QSize(1044, 551));
         for (const char* name : {"PanelBaslik", "LblFormBaslik", "LblFormAciklama", "LblFormEgitim",
                                  "LblFormAltAciklama", "sPanel3", "LblUyari"})
@@ -374,6 +378,30 @@ TEST_F(FrameTest, SorgulariKapatEmptiesTheGridsAndKeepsTheStatements) {
     EXPECT_EQ(data_->UniBosta.Text(), QStringLiteral("SELECT T_FORMKOD FROM OS_FORMLAR"));
 }
 
+TEST_F(FrameTest, TheCaptionIsTheHelpRowsNameOrElseTheCode) {
+    struct TitleCase {
+        const char* formBaslik;
+        const char* title;
+    };
+    const TitleCase cases[] = {
+        {"Ürün Tanımlama", "Ürün Tanımlama"},
+        {"<b>Ürün</b> <font color=\"#1565c0\">Tanımlama</font>", "Ürün Tanımlama"},
+        {"", "FrmStokKarti"},
+        {"<b> </b>", "FrmStokKarti"},
+    };
+    for (const TitleCase& c : cases) {
+        SCOPED_TRACE(c.formBaslik);
+        Oturum.FormBaslik = QString::fromUtf8(c.formBaslik);
+        ProbeWindow w(kStok);
+        w.show();
+        EXPECT_EQ(w.windowTitle(), QString::fromUtf8(c.title));
+    }
+
+    // A window without an active help row is named by its code.
+    Exec(QStringLiteral("UPDATE OS_FORMLAR SET T_AKTIF = 0 WHERE T_FORMKOD = 'FrmFirmaIslemleri'"));
+    OpenAndInspect(kFirma, [&](ProbeWindow* w) { EXPECT_EQ(w->windowTitle(), kFirma); });
+}
+
 TEST(SkinTest, TheHueOffsetTurnsTheColoursOfEveryWindow) {
     Skin::Apply(*qApp);
     Skin::SetHueOffset(0);
@@ -425,6 +453,31 @@ TEST(CountBadgeTest, ShowsEveryCountOnTheAnchorsCorner) {
     EXPECT_FALSE(badge.isVisible());
     button->show();
     EXPECT_TRUE(badge.isVisible());
+}
+
+TEST(CountBadgeTest, KeepsClearOfTheAnchorsIcon) {
+    Skin::Apply(*qApp);
+    QWidget bar;
+    bar.resize(400, 25);
+    auto* button = new QToolButton(&bar);
+    button->setGeometry(200, 0, 30, 25);
+    button->setProperty("compact", true);  // as the status bar's buttons
+    QPixmap icon(20, 20);
+    icon.fill(Qt::red);
+    button->setIcon(icon);
+    button->setIconSize(icon.size());
+    CountBadge badge(button);
+    bar.show();
+    for (int count : {0, 7, 42, 1234}) {
+        SCOPED_TRACE(count);
+        badge.SetCount(count);
+        const QImage shot = bar.grab().toImage();
+        const QRect drawn = tavlora::testing::InkBounds(
+            shot, [](const QColor& c) { return c.red() > 240 && c.green() < 20 && c.blue() < 20; });
+        ASSERT_GE(drawn.width(), 18) << "the icon is drawn smaller than its size";
+        EXPECT_FALSE(badge.geometry().intersects(drawn));
+        EXPECT_LT(badge.x(), button->geometry().right()) << "the badge still marks the button";
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The main window: start, settings file, activation, menus, status bar,
 // watchdog timer and the logout row.
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -12,6 +13,7 @@
 
 #include "data/config.h"
 #include "mainwindow_fixture.h"
+#include "pixels.h"
 #include "ui/skin.h"
 #include "ui/widgets.h"
 #include "ui/workwindow.h"
@@ -60,6 +62,9 @@ TEST_F(MainWindow, FirstStartShowsAnEmptySignInPanel) {
     FrmAnaForm& f = Form();
     EXPECT_EQ(Oturum.GirisID, -7);
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Tavlora"));
+    EXPECT_EQ(f.font().pixelSize(), Skin::kBasePixels);
+    EXPECT_EQ(f.Combo_HesapSecim->view()->font().pixelSize(), Skin::kBasePixels)
+        << "the account list, a window of its own, reads smaller";
     EXPECT_EQ(f.minimumSize(), QSize(1044, 551));
     EXPECT_EQ(f.maximumSize(), QSize(1044, 551));
     EXPECT_EQ(f.PanelLogin->geometry(), QRect(0, 0, 1044, 551 - 25));
@@ -269,6 +274,55 @@ TEST_F(MainWindow, StatusBarShowsVersionHintsAndAnEmptyClockBeforeSignIn) {
          {static_cast<QWidget*>(f.BtnFormAciklama), static_cast<QWidget*>(f.BtnUyar),
           static_cast<QWidget*>(f.BtnUniKapat), static_cast<QWidget*>(f.BtnBilgiler)})
         EXPECT_TRUE(hidden->isHidden());
+}
+
+TEST_F(MainWindow, StatusIconsAreDrawnWholeAndTheBadgeBesideThem) {
+    Skin::Apply(*qApp);
+    FrmAnaForm& f = Form();
+    f.show();
+    f.MainPanelALT->layout()->activate();
+    QCoreApplication::processEvents();
+    for (QToolButton* b : {f.BtnDuyuru, f.BtnHesapMakinesi, f.BtnYardim}) {
+        SCOPED_TRACE(b->objectName().toStdString());
+        const QImage shot = b->grab().toImage();
+        const QColor background = shot.pixelColor(1, 1);
+        const QRect icon = tavlora::testing::InkBounds(shot, [&](const QColor& c) {
+            return std::abs(c.lightness() - background.lightness()) > 60;
+        });
+        EXPECT_GE(icon.width(), 17);
+        EXPECT_GE(icon.height(), 17);
+        if (b != f.BtnDuyuru) {
+            EXPECT_FALSE(f.BadgeDuyuru->geometry().intersects(b->geometry()));
+            continue;
+        }
+        for (int count : {0, 12, 345}) {
+            f.BadgeDuyuru->SetCount(count);
+            EXPECT_FALSE(f.BadgeDuyuru->geometry().intersects(icon.translated(b->pos())))
+                << "the count covers the icon at " << count;
+        }
+        f.BadgeDuyuru->SetCount(0);
+    }
+}
+
+TEST_F(MainWindow, ThePasswordsAsterisksStandAsTallAsTheMailsLetters) {
+    FrmAnaForm& f = Form();
+    f.show();
+    f.ELoginMailAdresi->setText(QStringLiteral("demo@tavlora.com.tr"));
+    f.ELoginSifre->setText(QStringLiteral("demo1234"));
+    EXPECT_EQ(f.ELoginSifre->height(), f.ELoginMailAdresi->height());
+    const auto inkHeight = [](QLineEdit* e) {
+        e->clearFocus();
+        return tavlora::testing::InkBounds(
+                   e->grab().toImage(), [](const QColor& c) { return c.lightness() < 110; },
+                   e->rect().adjusted(3, 3, -3, -3))
+            .height();
+    };
+    const int mail = inkHeight(f.ELoginMailAdresi);
+    const int stars = inkHeight(f.ELoginSifre);
+    EXPECT_GE(stars * 10, mail * 6) << stars << " against " << mail;
+    // Emptied, the hint reads in the field's own size again.
+    f.ELoginSifre->clear();
+    EXPECT_EQ(f.ELoginSifre->font().pixelSize(), f.ELoginMailAdresi->font().pixelSize());
 }
 
 TEST_F(MainWindow, HiddenButtonsRunTheFrameOperations) {

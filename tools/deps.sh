@@ -8,6 +8,7 @@ TAVLORA_PACKAGES=(
   libgtest-dev libbenchmark-dev
   python3 python3-pyftpdlib
   xvfb xauth
+  fonts-liberation2 fonts-dejavu-core
 )
 
 tavlora_install_deps() {

@@ -2,11 +2,13 @@
 // main window, signed in as the demo user on a throwaway local server, and the
 // companies and products windows with a few rows typed in through them.
 // Usage: tavlora-screenshots OUTPUT_FOLDER
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
@@ -56,6 +58,10 @@ bool MasterData(const QString& out) {
             companies.E_Adres->setText(QString::fromUtf8(r[3]));
             companies.BtnKaydetClick();
         }
+        // One company passive, listed beside the active ones.
+        companies.CheckAktifleriGoster->setChecked(false);
+        companies.Grid()->selectRow(2);
+        companies.P_PasifEtClick();
         companies.show();
         companies.activateWindow();
         Settle(300);

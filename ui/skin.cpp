@@ -104,6 +104,8 @@ QPushButton:pressed, QToolButton:pressed, QToolButton:checked { background: @ACC
 QPushButton:default { border-color: @ACCENT@; }
 QPushButton:disabled, QToolButton:disabled { color: @DISABLED@; background: @WINDOW@; }
 QToolButton::menu-indicator { image: none; }
+QToolButton[compact="true"] { padding: 0; border-color: transparent; background: transparent; }
+QToolButton[compact="true"]:hover { background: @ACCENT_SOFT@; border-color: @ACCENT@; }
 QLineEdit, QComboBox, QDateEdit, QSpinBox, QDoubleSpinBox, QPlainTextEdit, QTextEdit {
     background: @SURFACE@; color: @TEXT@; border: 1px solid @BORDER@; border-radius: 3px;
     padding: 2px 4px; selection-background-color: @ACCENT@; selection-color: #ffffff;
@@ -153,8 +155,13 @@ QTabBar::tab:selected { background: @SURFACE@; border-bottom-color: @SURFACE@; c
 QMenu { background: @SURFACE@; color: @TEXT@; border: 1px solid @BORDER@; padding: 4px; }
 QMenu::item { padding: 6px 28px 6px 12px; border-radius: 3px; }
 QMenu::item:selected { background: @ACCENT_SOFT@; color: @TEXT@; }
+QMenu::item:disabled { color: @DISABLED@; }
+QMenu::item:disabled:selected { background: transparent; }
 QMenu::separator { height: 1px; background: @BORDER@; margin: 4px 8px; }
-QToolTip { background: @TOOLTIP@; color: @TEXT@; border: 1px solid @BORDER@; padding: 3px; }
+QToolTip {
+    background: @TOOLTIP@; color: @TEXT@; border: 1px solid @BORDER@; padding: 3px;
+    font-size: 15px;
+}
 QScrollBar:vertical { background: @WINDOW@; width: 12px; margin: 0; }
 QScrollBar::handle:vertical { background: @BORDER@; min-height: 24px; border-radius: 5px; margin: 1px; }
 QScrollBar::handle:vertical:hover { background: @ACCENT@; }
@@ -230,8 +237,23 @@ QColor Color(Role role) {
     return b.follows_hue ? Shifted(c) : c;
 }
 
+QFont Font(int pixels, bool bold) {
+    // Where Tahoma is missing, Liberation Sans keeps nearly its widths, so
+    // labels and columns fit as designed; DejaVu Sans is the last resort.
+    // All three carry every Turkish letter.
+    QFont f;
+    f.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"),
+                   QStringLiteral("DejaVu Sans")});
+    f.setStyleHint(QFont::SansSerif);
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    return f;
+}
+
 void Apply(QApplication& app) {
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) app.setStyle(fusion);
+    // Every window, message box and popup starts from the designed size.
+    app.setFont(Font());
     Restyle(app);
 }
 

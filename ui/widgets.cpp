@@ -1,5 +1,6 @@
 #include "ui/widgets.h"
 
+#include <QAbstractButton>
 #include <QDesktopServices>
 #include <QEvent>
 #include <QFontMetrics>
@@ -108,7 +109,7 @@ CountBadge::CountBadge(QWidget* anchor)
     setAttribute(Qt::WA_TransparentForMouseEvents);  // clicks belong to the anchor
     QFont f = font();
     f.setBold(true);
-    f.setPixelSize(11);
+    f.setPixelSize(12);
     setFont(f);
     if (parentWidget() && parentWidget() != anchor_) parentWidget()->installEventFilter(this);
     if (anchor_) {
@@ -151,8 +152,20 @@ bool CountBadge::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+QRect CountBadge::AnchorIconRect() const {
+    if (!anchor_) return QRect();
+    // Buttons centre their icon; the badge keeps clear of it.
+    QSize icon;
+    if (const auto* button = qobject_cast<const QAbstractButton*>(anchor_.data()))
+        icon = button->icon().isNull() ? QSize() : button->iconSize();
+    if (!icon.isValid()) return QRect();
+    const QRect g = anchor_->geometry();
+    return QRect(g.x() + (g.width() - icon.width()) / 2, g.y() + (g.height() - icon.height()) / 2,
+                 icon.width(), icon.height());
+}
+
 void CountBadge::Place() {
-    const int h = 18;
+    const int h = kHeight;
     const int w = std::max(h, QFontMetrics(font()).horizontalAdvance(Text()) + 10);
     resize(w, h);
     if (!anchor_) return;
@@ -160,9 +173,12 @@ void CountBadge::Place() {
     if (parentWidget() == anchor_.data()) {
         topLeft = QPoint(anchor_->width() - w, 0);
     } else {
-        // Centred on the anchor's top-right corner, kept inside the parent.
+        // On the anchor's top-right corner, right of its icon, kept inside the parent.
         const QRect g = anchor_->geometry();
-        topLeft = QPoint(g.right() + 1 - w / 2 - 2, g.top() - h / 2 + 2);
+        const QRect icon = AnchorIconRect();
+        int x = g.right() + 1 - w / 2 - 2;
+        if (icon.isValid()) x = std::max(x, icon.right() + 2);
+        topLeft = QPoint(x, g.top() - h / 2 + 2);
         topLeft.setX(std::clamp(topLeft.x(), 0, std::max(0, parentWidget()->width() - w)));
         topLeft.setY(std::clamp(topLeft.y(), 0, std::max(0, parentWidget()->height() - h)));
     }

@@ -53,8 +53,9 @@ private:
     QWidget* body_ = nullptr;
 };
 
-// A round count badge attached to the top-right corner of another widget. It
-// shows every count, 0 included, and follows the widget when it moves.
+// A round count badge attached to the top-right corner of another widget, clear
+// of the widget's icon. It shows every count, 0 included, and follows the
+// widget when it moves.
 class CountBadge : public QWidget {
     Q_OBJECT
 public:
@@ -63,6 +64,7 @@ public:
     int Count() const { return count_; }
     QString Text() const { return QString::number(count_); }
     QWidget* Anchor() const { return anchor_; }
+    static constexpr int kHeight = 18;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -70,6 +72,8 @@ protected:
 
 private:
     void Place();
+    // Where the anchor button draws its icon, in the parent's coordinates.
+    QRect AnchorIconRect() const;
 
     int count_ = 0;
     QPointer<QWidget> anchor_;

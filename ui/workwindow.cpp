@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QScreen>
+#include <QTextDocumentFragment>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -61,6 +62,12 @@ QString SectionOfKind(qint64 kind) {
 
 }  // namespace
 
+QString BaslikMetni(const QString& formBaslik, const QString& code) {
+    // The help title may carry the labels' markup; a caption shows plain text.
+    const QString plain = QTextDocumentFragment::fromHtml(formBaslik).toPlainText().simplified();
+    return plain.isEmpty() ? code : plain;
+}
+
 const QStringList& WorkWindowCodes() {
     static const QStringList codes{
         QStringLiteral("FrmFirmaIslemleri"), QStringLiteral("FrmStokKarti"),
@@ -72,6 +79,8 @@ const QStringList& WorkWindowCodes() {
 TWorkWindow::TWorkWindow(const QString& code, QWidget* parent) : QDialog(parent), code_(code) {
     setObjectName(code);
     setWindowTitle(code);
+    // A window does not inherit its parent's font: the frame sets the design's.
+    setFont(Skin::Font());
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(kClientWidth, kClientHeight);
 
@@ -138,6 +147,7 @@ TWorkWindow::~TWorkWindow() {
 }
 
 void TWorkWindow::FormActivate() {
+    setWindowTitle(BaslikMetni(Oturum.FormBaslik, code_));
     if (Oturum.FormBaslik.isEmpty()) return;
     PanelBaslik->SetCaption(Oturum.FormBaslik);
     LblFormBaslik->setText(Oturum.FormBaslik);
@@ -160,6 +170,8 @@ void TWorkWindow::changeEvent(QEvent* event) {
 
 void TWorkWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    // Shown before any activation (no window manager yet) it is named already.
+    setWindowTitle(BaslikMetni(Oturum.FormBaslik, code_));
     const QScreen* s = screen();
     if (s && !event->spontaneous()) move(s->availableGeometry().center() - rect().center());
 }

@@ -53,6 +53,9 @@ private:
     QWidget* content_ = nullptr;
 };
 
+// A work window's caption: its Turkish name from the help row, else its code.
+QString BaslikMetni(const QString& formBaslik, const QString& code);
+
 // The five work windows' codes, each equal to its window's name.
 const QStringList& WorkWindowCodes();
 
