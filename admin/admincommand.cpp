@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 
+#include "admin/backup.h"
 #include "data/gerekli.h"
 #include "data/localserver.h"
 #include "data/query.h"
@@ -26,6 +27,8 @@ const char* kUsage =
     "  add-account --name N [--address A] [--city C] [--district D] [--allow-duplicate]\n"
     "  link --mail M (--account NAME | --account-id ID) [--role CODE]\n"
     "  list                                  users, accounts and links\n"
+    "  backup --out FILE                     compressed consistent dump (schema version inside)\n"
+    "  restore FILE [--force]                load a backup (empty database; --force replaces)\n"
     "  stop                                  stop the local server (with --local)\n"
     "\n"
     "Connection options:\n"
@@ -286,12 +289,13 @@ QString PasswordDigest(const QString& password) {
 int RunAdmin(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     QCommandLineParser p;
     p.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
-    for (const char* flag : {"local", "demo", "allow-duplicate", "new-local-data"})
+    for (const char* flag : {"local", "demo", "force", "allow-duplicate", "new-local-data"})
         p.addOption(QCommandLineOption(QString::fromLatin1(flag)));
     for (const char* opt :
-         {"local-dir", "host", "port", "socket", "admin-user", "admin-password", "password",
-          "database", "client-host", "mail", "name", "phone", "warning-ticks", "account",
-          "account-id", "role", "address", "city", "district"})
+         {"local-dir",      "host",     "port",          "socket",      "admin-user",
+          "admin-password", "password", "database",      "client-host", "mail",
+          "name",           "phone",    "warning-ticks", "account",     "account-id",
+          "role",           "address",  "city",          "district",    "out"})
         p.addOption(
             QCommandLineOption(QString::fromLatin1(opt), QString(), QStringLiteral("value")));
     p.addOption(QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")}));
@@ -312,14 +316,16 @@ int RunAdmin(const QStringList& arguments, QTextStream& out, QTextStream& err) {
         out << kUsage;
         return 0;
     }
-    if (positional.size() != 1) {
+    const QString command = positional.value(0);
+    const qsizetype expected = command == QStringLiteral("restore") ? 2 : 1;
+    if (positional.size() != expected) {
         err << kUsage;
         return 2;
     }
-    const QString command = positional.first();
     static const QStringList commands{QStringLiteral("install"),     QStringLiteral("add-user"),
                                       QStringLiteral("add-account"), QStringLiteral("link"),
-                                      QStringLiteral("list"),        QStringLiteral("stop")};
+                                      QStringLiteral("list"),        QStringLiteral("backup"),
+                                      QStringLiteral("restore"),     QStringLiteral("stop")};
     if (!commands.contains(command)) {
         err << "Bilinmeyen komut / unknown command: " << command << Qt::endl << kUsage;
         return 2;
@@ -368,6 +374,23 @@ int RunAdmin(const QStringList& arguments, QTextStream& out, QTextStream& err) {
         return 2;
     }
 
+    if (command == QStringLiteral("backup") || command == QStringLiteral("restore")) {
+        ServerAccess access;
+        access.host = p.value(QStringLiteral("host"));
+        access.socket = socket;
+        access.port = port;
+        if (!p.value(QStringLiteral("admin-user")).isEmpty())
+            access.user = p.value(QStringLiteral("admin-user"));
+        access.password = p.value(QStringLiteral("admin-password"));
+        access.database = database;
+        const int rc = RunBackupCommand(command, p, access, out, err);
+        // A restored database then gets what install gives: this program's
+        // newer schema versions and the client's user.
+        if (command == QStringLiteral("backup") || rc != 0) return rc;
+    }
+    const bool installs =
+        command == QStringLiteral("install") || command == QStringLiteral("restore");
+
     int rc = 1;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), kConnection);
@@ -381,12 +404,12 @@ int RunAdmin(const QStringList& arguments, QTextStream& out, QTextStream& err) {
         QString options = QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=10");
         if (!socket.isEmpty()) options += QStringLiteral(";UNIX_SOCKET=") + socket;
         db.setConnectOptions(options);
-        if (command != QStringLiteral("install")) db.setDatabaseName(database);
+        if (!installs) db.setDatabaseName(database);
         if (!db.open()) {
             err << "Bağlanılamadı / cannot connect: " << db.lastError().text() << Qt::endl;
         } else {
             try {
-                if (command == QStringLiteral("install")) {
+                if (installs) {
                     SchemaInstaller installer(kConnection, database);
                     const int before = installer.CurrentVersion();
                     const int applied = installer.Upgrade();

@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 
+#include "app/dailybackup.h"
 #include "app/localbooks.h"
 #include "app/uanaform.h"
 #include "data/config.h"
@@ -15,6 +16,8 @@ namespace tavlora {
 TavloraApplication::TavloraApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("tavlora"));
     setApplicationDisplayName(QStringLiteral("Tavlora"));
+    // The menu entry's name, so the desktop shows its icon for the windows.
+    setDesktopFileName(QStringLiteral("tavlora"));
 }
 
 bool TavloraApplication::notify(QObject* receiver, QEvent* event) {
@@ -57,6 +60,9 @@ int RunProgram(int argc, char** argv) {
     if (settings.usesLocalServer()) {
         LocalServer local;
         if (!StartLocalBooks(local, &target)) return 1;
+        ServerAccess access;
+        access.socket = local.SocketPath();
+        SetDailyBackup(DailyBackupSetup{access, local.BaseDir() + QStringLiteral("/backups")});
     } else {
         target.host = settings.dbHost;
         target.socket = settings.dbSocket;
@@ -66,7 +72,9 @@ int RunProgram(int argc, char** argv) {
     FrmAnaForm mainWindow;
     FrmData data;
     mainWindow.show();
-    return app.exec();
+    const int rc = app.exec();
+    WaitForDailyBackup(60000);
+    return rc;
 }
 
 }  // namespace tavlora

@@ -111,7 +111,13 @@ Clock SetClock(Clock clock) {
 
 QString AyarKlasoruSec(const QString& programFolder, const QString& userFolder) {
     const QFileInfo info(programFolder);
-    if (info.isDir() && info.isWritable()) return WithSeparator(programFolder);
+    // The system's program folders stay untouched even for an administrator,
+    // who could write there.
+    const QString path = info.canonicalFilePath() + QLatin1Char('/');
+    const bool system = path.startsWith(QStringLiteral("/usr/")) ||
+                        path.startsWith(QStringLiteral("/bin/")) ||
+                        path.startsWith(QStringLiteral("/sbin/"));
+    if (info.isDir() && info.isWritable() && !system) return WithSeparator(programFolder);
     return WithSeparator(userFolder);
 }
 
@@ -124,6 +130,14 @@ QString AyarKlasoru() {
 
 void SetAyarKlasoru(const QString& folder) {
     FolderOverride() = folder.isEmpty() ? QString() : WithSeparator(folder);
+}
+
+QString GuncellemeKlasoru() {
+    const QString folder = AyarKlasoruSec(
+        ProgramFolder(), QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+                             QStringLiteral("/tavlora"));
+    QDir().mkpath(folder);
+    return folder;
 }
 
 QString SistemIniYolu() {

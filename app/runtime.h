@@ -32,9 +32,15 @@ Clock SetClock(Clock clock);
 QString AyarKlasoru();
 // Tests point the folder elsewhere; an empty text restores the choice above.
 void SetAyarKlasoru(const QString& folder);
-// The choice itself: programFolder when it is a writable folder, else userFolder.
+// The choice itself: programFolder when it is a writable folder and not an
+// installed program's (under /usr), else userFolder.
 QString AyarKlasoruSec(const QString& programFolder, const QString& userFolder);
 // Full path of system.ini.
 QString SistemIniYolu();
+
+// Folder of the self-update's files (update.ini, the downloaded updater), with
+// a trailing separator: the executable's folder while it is writable, else the
+// user's cache folder. Created when missing.
+QString GuncellemeKlasoru();
 
 }  // namespace tavlora

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "app/anaform_sql.h"
+#include "app/dailybackup.h"
 #include "app/resimler.h"
 #include "app/runtime.h"
 #include "app/uanaform.h"
@@ -184,6 +185,7 @@ void FrmAnaForm::Btn_HesapSecimClick() {
     PanelMenu->setFixedHeight(84);
     PanelMenu->setFixedHeight(85);
     BtnBilgilerClick();
+    GunlukYedekAl(this, [this](const QString& text) { LblUyari->setText(text); });
 }
 
 void FrmAnaForm::GirisKaydiYaz() {

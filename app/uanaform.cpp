@@ -57,10 +57,10 @@ W* Named(W* widget, const char* name) {
     return widget;
 }
 
-// Leftovers of a self-update in the program's folder: the updater, its
-// hand-over file and unfinished downloads. One that cannot go is left.
+// Leftovers of a self-update in its folder: the updater, its hand-over file
+// and unfinished downloads. One that cannot go is left.
 void DeleteUpdateLeftovers() {
-    for (const QString& file : UpdateLeftovers(ProgramFolder())) QFile::remove(file);
+    for (const QString& file : UpdateLeftovers(GuncellemeKlasoru())) QFile::remove(file);
 }
 
 QToolButton* StatusButton(QWidget* parent, const char* name, Resim resim, const QString& hint) {

@@ -6,6 +6,7 @@
 #include <QProgressDialog>
 
 #include "app/ftp.h"
+#include "app/runtime.h"
 #include "data/config.h"
 #include "data/frmdata.h"
 #include "data/inifile.h"
@@ -88,7 +89,7 @@ bool DownloadUpdater(QWidget* parent, const QString& host, const QString& localP
 }  // namespace
 
 UpdateSetup ProgramUpdateSetup() {
-    return {ProgramFolder(), AppSettings::Load().updateHost, StartDetached};
+    return {GuncellemeKlasoru(), AppSettings::Load().updateHost, StartDetached};
 }
 
 std::optional<UpdateSetup> SetUpdateSetup(std::optional<UpdateSetup> setup) {

@@ -7,6 +7,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "admin/admincommand.h"
 #include "data/schema.h"
 
 namespace tavlora::testing {
@@ -51,6 +52,19 @@ const QStringList kTables{QStringLiteral("OS_KULLANICI"),
 QString TestSocket() {
     const QString socket = qEnvironmentVariable("TAVLORA_TEST_SOCKET");
     return socket;
+}
+
+AdminResult RunAdminCommand(QStringList args) {
+    QString out, err;
+    QTextStream o(&out), e(&err);
+    args.prepend(QStringLiteral("tavlora-admin"));
+    const int code = ::tavlora::RunAdmin(args, o, e);
+    return {code, out, err};
+}
+
+AdminResult RunAdminOn(const QString& database, QStringList args) {
+    args << QStringLiteral("--socket") << TestSocket() << QStringLiteral("--database") << database;
+    return RunAdminCommand(std::move(args));
 }
 
 const QString& DbTest::DatabaseName() {

@@ -15,6 +15,16 @@ namespace tavlora::testing {
 // Socket of the test run's server (set by ctest).
 QString TestSocket();
 
+// tavlora-admin run in-process against the run's server and one database.
+struct AdminResult {
+    int code;
+    QString out;
+    QString err;
+};
+// tavlora-admin with exactly these arguments.
+AdminResult RunAdminCommand(QStringList args);
+AdminResult RunAdminOn(const QString& database, QStringList args);
+
 // Each test program gets a database of its own on the run's server; each test
 // starts from the installed schema with the starting data and nothing else.
 // FrmData (the program's connection) points at it as the client user.

@@ -3,7 +3,6 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
-#include "admin/admincommand.h"
 #include "data/gerekli.h"
 #include "dbtest.h"
 
@@ -12,11 +11,7 @@ using tavlora::testing::TestSocket;
 
 namespace {
 
-struct Result {
-    int code;
-    QString out;
-    QString err;
-};
+using Result = tavlora::testing::AdminResult;
 
 class AdminTest : public ::testing::Test {
 protected:
@@ -24,14 +19,7 @@ protected:
         return QStringLiteral("t_admin_%1").arg(QCoreApplication::applicationPid());
     }
 
-    Result Admin(QStringList args) {
-        QString out, err;
-        QTextStream o(&out), e(&err);
-        args.prepend(QStringLiteral("tavlora-admin"));
-        args << "--socket" << TestSocket() << "--database" << Db();
-        const int code = RunAdmin(args, o, e);
-        return {code, out, err};
-    }
+    Result Admin(const QStringList& args) { return tavlora::testing::RunAdminOn(Db(), args); }
 
     static void SetUpTestSuite() {
         QSqlDatabase db = QSqlDatabase::addDatabase("QMYSQL", "admin-check");
@@ -199,19 +187,16 @@ TEST_F(AdminTest, MistypedCommandLinesAreRefusedInBothLanguages) {
         {{"--socket", "/nonexistent", "stop"}, "--local"},
     };
     for (const Case& c : cases) {
-        QString out, err;
-        QTextStream o(&out), e(&err);
-        EXPECT_EQ(RunAdmin(QStringList{"tavlora-admin"} + c.args, o, e), 2)
-            << c.args.join(' ').toStdString();
-        EXPECT_TRUE(err.contains(QString::fromUtf8(c.says))) << err.toStdString();
+        const Result r = tavlora::testing::RunAdminCommand(c.args);
+        EXPECT_EQ(r.code, 2) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.says))) << r.err.toStdString();
     }
 }
 
 TEST_F(AdminTest, NoServerGivenIsAUsageError) {
-    QString out, err;
-    QTextStream o(&out), e(&err);
-    EXPECT_EQ(RunAdmin({"tavlora-admin", "list"}, o, e), 2);
-    EXPECT_FALSE(err.isEmpty());
+    const Result r = tavlora::testing::RunAdminCommand({"list"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_FALSE(r.err.isEmpty());
 }
 
 }  // namespace

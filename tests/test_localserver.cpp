@@ -6,11 +6,9 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QTextStream>
 #include <QThread>
 #include <csignal>
 
-#include "admin/admincommand.h"
 #include "app/localbooks.h"
 #include "data/frmdata.h"
 #include "data/localserver.h"
@@ -116,17 +114,8 @@ private:
     QList<Saved> saved_;
 };
 
-struct AdminRun {
-    int code;
-    QString out;
-    QString err;
-};
-
-AdminRun Admin(const QStringList& args) {
-    QString out, err;
-    QTextStream o(&out), e(&err);
-    const int code = RunAdmin(QStringList{QStringLiteral("tavlora-admin")} + args, o, e);
-    return {code, out, err};
+tavlora::testing::AdminResult Admin(const QStringList& args) {
+    return tavlora::testing::RunAdminCommand(args);
 }
 
 TEST(LocalServer, VanishedBooksAreNotReplacedUnasked) {
@@ -172,7 +161,7 @@ TEST(LocalServer, VanishedBooksAreNotReplacedUnasked) {
         EXPECT_FALSE(again.IsRunning());
     }
     // The administration command refuses as well, and tells how to choose otherwise.
-    AdminRun r = Admin({"--local", "list"});
+    tavlora::testing::AdminResult r = Admin({"--local", "list"});
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains(base + "/data")) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains("--new-local-data")) << r.err.toStdString();

@@ -1,5 +1,7 @@
 // The version check and the self-update against a real FTP server on loopback
 // and the run's database.
+#include <unistd.h>
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -12,6 +14,7 @@
 #include <memory>
 
 #include "app/ftp.h"
+#include "app/runtime.h"
 #include "app/update.h"
 #include "data/config.h"
 #include "data/oturum.h"
@@ -337,6 +340,29 @@ TEST_F(UpdateTest, ADownloadWritesTheHandOverStartsTheUpdaterAndEnds) {
     EXPECT_EQ(FilesIn(program_),
               (QStringList{QStringLiteral("Kelvoupgare.exe"), QStringLiteral("update.ini")}));
     EXPECT_EQ(UpdateLeftovers(program_).size(), 2);
+}
+
+TEST_F(UpdateTest, AnInstalledProgramKeepsTheUpdateInTheUsersFolder) {
+    // Run from a build folder the update lands next to the executable.
+    EXPECT_EQ(GuncellemeKlasoru(), ProgramFolder());
+    QTemporaryDir user;
+    if (::geteuid() != 0) {  // an administrator may write anywhere
+        QFile::setPermissions(folder_.path(), QFile::ReadOwner | QFile::ExeOwner);
+        EXPECT_EQ(AyarKlasoruSec(folder_.path(), user.path()), user.path() + QLatin1Char('/'));
+        QFile::setPermissions(folder_.path(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    // Installed under /usr: the system's folder stays untouched, even for root.
+    program_ = AyarKlasoruSec(QStringLiteral("/usr/bin"), user.path());
+    ASSERT_EQ(program_, user.path() + QLatin1Char('/'));
+    UseHost(g_server->Address());
+    SetRelease(QStringLiteral("v07-23.01.05"));
+    EXPECT_EQ(VersiyonKontrol(host_), VersionCheckOutcome::Terminate);
+    EXPECT_EQ(FilesIn(program_),
+              (QStringList{QStringLiteral("Kelvoupgare.exe"), QStringLiteral("update.ini")}));
+    EXPECT_EQ(started_, QStringList{Updater()});
+    EXPECT_FALSE(QFile::exists(QStringLiteral("/usr/bin/update.ini")));
+    EXPECT_FALSE(QFile::exists(QStringLiteral("/usr/bin/Kelvoupgare.exe")));
 }
 
 // A download that fails: the box, and the sign-in goes on with the old version.

@@ -4,11 +4,12 @@ TAVLORA_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libqt6sql6-mysql libmariadb-dev libgl-dev
   mariadb-server mariadb-client
-  libcurl4-openssl-dev
+  libcurl4-openssl-dev zlib1g-dev
   libgtest-dev libbenchmark-dev
   python3 python3-pyftpdlib
   xvfb xauth
   fonts-liberation2 fonts-dejavu-core
+  dpkg-dev librsvg2-bin desktop-file-utils appstream
 )
 
 tavlora_install_deps() {
