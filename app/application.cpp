@@ -62,7 +62,7 @@ int RunProgram(int argc, char** argv) {
         if (!StartLocalBooks(local, &target)) return 1;
         ServerAccess access;
         access.socket = local.SocketPath();
-        SetDailyBackup(DailyBackupSetup{access, local.BaseDir() + QStringLiteral("/backups")});
+        SetDailyBackup(DailyBackupSetup{access, local.BackupDir()});
     } else {
         target.host = settings.dbHost;
         target.socket = settings.dbSocket;

@@ -23,6 +23,8 @@ public:
     QString LogPath() const { return baseDir_ + QStringLiteral("/mysqld.err"); }
     // The server's own temporary files, away from other servers' and /tmp cleaners.
     QString TmpDir() const { return baseDir_ + QStringLiteral("/tmp"); }
+    // The program's daily backups of this server, beside its data.
+    QString BackupDir() const { return baseDir_ + QStringLiteral("/backups"); }
 
     // Extra server options (tests trade durability for speed).
     void SetExtraOptions(const QStringList& options) { extraOptions_ = options; }

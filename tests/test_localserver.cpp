@@ -178,6 +178,12 @@ TEST(LocalServer, VanishedBooksAreNotReplacedUnasked) {
         EXPECT_TRUE(messages.Messages().isEmpty());
         EXPECT_EQ(ClientScalar(back, "SELECT COUNT(*) FROM OS_FIRMA").toInt(), 12);
     }
+    // A day's work, and the program's daily backup of it beside the data.
+    ASSERT_EQ(Admin({"--local", "add-account", "--name", "Yedekten Dönen Hesap"}).code, 0);
+    const QString backup = base + "/backups/tavlora-20261201-090000.sql.gz";
+    ASSERT_TRUE(QDir().mkpath(base + "/backups"));
+    r = Admin({"--local", "backup", "--out", backup});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
     // Stopped by the administration command; a second stop finds nothing running.
     r = Admin({"--local", "stop"});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
@@ -186,21 +192,41 @@ TEST(LocalServer, VanishedBooksAreNotReplacedUnasked) {
     EXPECT_EQ(r.code, 0);
     EXPECT_TRUE(r.out.contains("çalışmıyor")) << r.out.toStdString();
 
+    // Only the data is gone: the question names the backup and how to load it,
+    // and the administration command's flag brings the books back from it.
+    ASSERT_TRUE(QDir(base + "/data").removeRecursively());
+    messages.Clear();
+    {
+        LocalServer lost;
+        messages.Answer(QMessageBox::No);
+        EXPECT_FALSE(StartLocalBooks(lost, &target));
+        ASSERT_EQ(messages.Messages().size(), 1);
+        const QString text = messages.Messages().first().text;
+        EXPECT_TRUE(text.contains("--new-local-data restore \"" + backup + "\""))
+            << text.toStdString();
+        EXPECT_FALSE(lost.HasData());
+    }
+    r = Admin({"--local", "--new-local-data", "restore", backup});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(
+        ClientScalar(LocalServer(),
+                     "SELECT COUNT(*) FROM OS_HESAP WHERE T_HESAP_ADI = 'Yedekten Dönen Hesap'")
+            .toInt(),
+        1);
+    ASSERT_TRUE(LocalServer().Stop());
+
     // Gone for good: new books only when the user says so.
     ASSERT_TRUE(QDir(base).removeRecursively());
+    messages.Clear();
     {
         LocalServer fresh;
         messages.Answer(QMessageBox::Yes);
         ASSERT_TRUE(StartLocalBooks(fresh, &target));
         EXPECT_EQ(messages.Messages().size(), 1);
         EXPECT_EQ(ClientScalar(fresh, "SELECT COUNT(*) FROM OS_KULLANICI").toInt(), 1);
+        EXPECT_EQ(ClientScalar(fresh, "SELECT COUNT(*) FROM OS_HESAP").toInt(), 2);
         EXPECT_TRUE(fresh.Stop());
     }
-    // The same choice through the administration command is a flag.
-    ASSERT_TRUE(QDir(base).removeRecursively());
-    r = Admin({"--local", "--new-local-data", "install", "--demo"});
-    ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_EQ(ClientScalar(LocalServer(), "SELECT COUNT(*) FROM OS_URUN").toInt(), 12);
 }
 
 // The free space of the disk is asked of a probe, so no disk has to be filled.
