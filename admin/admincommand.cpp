@@ -72,7 +72,7 @@ qint64 UserIdByMail(Query& q, const QString& mail) {
 }
 
 int AddUser(const QCommandLineParser& p, QTextStream& out) {
-    const QString mail = Required(p, QStringLiteral("mail")).toLower();
+    const QString mail = MailKucukHarf(Required(p, QStringLiteral("mail")));
     const QString password = p.value(QStringLiteral("password"));
     static const QRegularExpression mailPattern(QStringLiteral("^[^@\\s]+@[^@\\s]+\\.[^@\\s]+$"));
     if (!mailPattern.match(mail).hasMatch())
@@ -154,7 +154,7 @@ int AddAccount(const QCommandLineParser& p, QTextStream& out) {
 }
 
 int Link(const QCommandLineParser& p, QTextStream& out) {
-    const QString mail = Required(p, QStringLiteral("mail")).toLower();
+    const QString mail = MailKucukHarf(Required(p, QStringLiteral("mail")));
     const bool byId = p.isSet(QStringLiteral("account-id"));
     if (byId == p.isSet(QStringLiteral("account")))
         throw Usage(
@@ -412,7 +412,7 @@ int RunAdmin(const QStringList& arguments, QTextStream& out, QTextStream& err) {
                 if (installs) {
                     SchemaInstaller installer(kConnection, database);
                     const int before = installer.CurrentVersion();
-                    const int applied = installer.Upgrade();
+                    installer.Upgrade();
                     const QString clientHost =
                         p.value(QStringLiteral("client-host")).isEmpty()
                             ? (socket.isEmpty() ? QStringLiteral("%") : QStringLiteral("localhost"))
@@ -421,7 +421,8 @@ int RunAdmin(const QStringList& arguments, QTextStream& out, QTextStream& err) {
                     if (p.isSet(QStringLiteral("demo")) && !installer.HasUsers())
                         installer.AddDemoData();
                     out << "schema " << database << ": version " << before << " -> "
-                        << before + applied << "; client user dovra_vt@" << clientHost << Qt::endl;
+                        << installer.CurrentVersion() << "; client user dovra_vt@" << clientHost
+                        << Qt::endl;
                     rc = 0;
                 } else if (command == QStringLiteral("add-user")) {
                     rc = AddUser(p, out);

@@ -1,11 +1,13 @@
 #include "app/application.h"
 
+#include <QLibraryInfo>
 #include <QMessageBox>
 
 #include "app/dailybackup.h"
 #include "app/localbooks.h"
 #include "app/uanaform.h"
 #include "data/config.h"
+#include "data/dberror.h"
 #include "data/frmdata.h"
 #include "data/query.h"
 #include "ui/dialogs.h"
@@ -18,6 +20,9 @@ TavloraApplication::TavloraApplication(int& argc, char** argv) : QApplication(ar
     setApplicationDisplayName(QStringLiteral("Tavlora"));
     // The menu entry's name, so the desktop shows its icon for the windows.
     setDesktopFileName(QStringLiteral("tavlora"));
+    if (qtTurkish_.load(QStringLiteral("qtbase_tr"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(&qtTurkish_);
 }
 
 bool TavloraApplication::notify(QObject* receiver, QEvent* event) {
@@ -29,27 +34,28 @@ bool TavloraApplication::notify(QObject* receiver, QEvent* event) {
     }
 }
 
-QString ErrorReportText(const std::exception& e) {
-    if (const auto* db = dynamic_cast<const DbError*>(&e)) return db->message();
-    if (const auto* conv = dynamic_cast<const ConversionError*>(&e)) return conv->message();
-    return QString::fromLocal8Bit(e.what());
+ErrorReport ErrorReportFor(const std::exception& e) {
+    if (const auto* db = dynamic_cast<const DbError*>(&e)) {
+        QString detail = db->message();
+        if (!db->statement().isEmpty()) detail += QStringLiteral("\n\n") + db->statement();
+        return {DbFailureSummary(*db), detail};
+    }
+    if (const auto* conv = dynamic_cast<const ConversionError*>(&e)) return {conv->message(), {}};
+    return {QStringLiteral("Beklenmeyen bir hata oluştu; işlem tamamlanamadı. Tekrar deneyiniz."),
+            QString::fromLocal8Bit(e.what())};
 }
 
 void ReportUncaughtError(std::exception_ptr error) {
-    QString text;
-    QString detail;  // the failed statement, for whoever has to find the fault
+    ErrorReport report;
     try {
         std::rethrow_exception(error);
-    } catch (const DbError& e) {
-        text = ErrorReportText(e);
-        detail = e.statement();
     } catch (const std::exception& e) {
-        text = ErrorReportText(e);
+        report = ErrorReportFor(e);
     } catch (...) {
-        text = QStringLiteral("Beklenmeyen hata.");
+        report.text = QStringLiteral("Beklenmeyen bir hata oluştu; işlem tamamlanamadı.");
     }
-    ShowMessage(nullptr,
-                {QMessageBox::Critical, QStringLiteral("Tavlora"), text, QMessageBox::Ok, detail});
+    ShowMessage(nullptr, {QMessageBox::Critical, QStringLiteral("Tavlora"), report.text,
+                          QMessageBox::Ok, report.detail});
 }
 
 int RunProgram(int argc, char** argv) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QTranslator>
 #include <exception>
 
 namespace tavlora {
@@ -12,10 +13,19 @@ class TavloraApplication : public QApplication {
 public:
     TavloraApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    // Qt's own Turkish texts: the buttons and details of the standard dialogs.
+    QTranslator qtTurkish_;
 };
 
-// Text of the general error report for an exception.
-QString ErrorReportText(const std::exception& e);
+// The general error report for an exception: its main line in Turkish, what
+// happened and what to do; the server's own text and the statement as details.
+struct ErrorReport {
+    QString text;
+    QString detail;
+};
+ErrorReport ErrorReportFor(const std::exception& e);
 // Shows the general error report for the exception being handled.
 void ReportUncaughtError(std::exception_ptr error);
 

@@ -12,6 +12,7 @@
 #include "app/runtime.h"
 #include "app/uanaform.h"
 #include "app/update.h"
+#include "data/dberror.h"
 #include "data/frmdata.h"
 #include "data/gerekli.h"
 #include "data/inifile.h"
@@ -24,6 +25,27 @@ namespace {
 const QString kIniSystem = QStringLiteral("System");
 // Attempts at the login row while other clients take the same id.
 constexpr int kLoginRowAttempts = 10;
+
+// Why the server could not be had, naming the configured server.
+QString BaglantiHatasi(const DbError& why) {
+    const QString server = TargetText(FrmData::Target());
+    switch (ClassifyDbError(why.nativeCode(), why.message())) {
+        case DbFailure::ConnectionLost:
+            return QStringLiteral(
+                       "- Sunucuya ulaşılamadı: %1. Ağ bağlantınızı ve sunucu adresini kontrol "
+                       "edip tekrar deneyiniz.")
+                .arg(server);
+        case DbFailure::AccessDenied:
+            return QStringLiteral(
+                       "- Sunucu (%1) programın veritabanı kullanıcısını kabul etmedi. Sistem "
+                       "yöneticinize haber veriniz.")
+                .arg(server);
+        default:
+            return QStringLiteral(
+                       "- Sunucuya bağlanılamadı: %1. Sistem yöneticinize haber veriniz.")
+                .arg(server);
+    }
+}
 }  // namespace
 
 void FrmAnaForm::BtnLoginGirisClick() {
@@ -41,7 +63,7 @@ void FrmAnaForm::BtnLoginGirisClick() {
         return;
     }
     FrmData* data = Data();
-    if (!data->VeritabaniBaglan()) return;
+    if (!data->VeritabaniBaglan()) return MesajYaz(BaglantiHatasi(data->LastConnectError()));
     Query& q = data->UniSQL;
     KimlikSorgusu(q, ELoginMailAdresi->text(), SifreOzeti(ELoginSifre->text()));
     q.Open();
@@ -149,7 +171,7 @@ void FrmAnaForm::Btn_HesapSecimClick() {
         return;
     }
     FrmData* data = Data();
-    if (!data->VeritabaniBaglan()) return;
+    if (!data->VeritabaniBaglan()) return MesajYaz(BaglantiHatasi(data->LastConnectError()));
     Query& q = data->UniSQL;
     HesapSorgusu(q, Oturum.KullaniciID, Combo_HesapSecim->currentText());
     q.Open();

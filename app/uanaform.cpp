@@ -132,7 +132,7 @@ void FrmAnaForm::BuildSignInPanel() {
     mailLabel->setBuddy(ELoginMailAdresi);
     // The mail address is kept in lower case, typed or pasted.
     connect(ELoginMailAdresi, &QLineEdit::textChanged, this, [this](const QString& text) {
-        const QString lower = text.toLower();
+        const QString lower = MailKucukHarf(text);
         if (lower == text) return;
         const int pos = ELoginMailAdresi->cursorPosition();
         ELoginMailAdresi->setText(lower);
@@ -434,23 +434,29 @@ void FrmAnaForm::FormActivate() {
 }
 
 void FrmAnaForm::closeEvent(QCloseEvent* event) {
-    if (Oturum.GirisID != -7 && InternetVarMi() && !CikisYaz()) {
-        // The logout was not recorded: stay open so that a later close tries again.
-        event->ignore();
-        return;
-    }
+    // Closing always closes: a logout time that cannot be written is said, not
+    // a reason to keep the user in.
+    QString why;
+    if (Oturum.GirisID != -7 && InternetVarMi() && !CikisYaz(&why))
+        ShowMessage(this, {QMessageBox::Warning, QStringLiteral("Tavlora"),
+                           QStringLiteral("Çıkış saatiniz sunucuya kaydedilemedi. Program yine de "
+                                          "kapatılıyor."),
+                           QMessageBox::Ok, why});
     event->accept();
     ProgramiSonlandir();
 }
 
-bool FrmAnaForm::CikisYaz() {
+bool FrmAnaForm::CikisYaz(QString* why) {
     try {
         Query& q = Data()->UniGonder;
         CikisSorgusu(q, Oturum.GirisID, Oturum.HesapID, Oturum.KullaniciID);
+        // The same time written twice does no harm: sent again after a lost session.
+        q.SetRepeatable(true);
         q.Execute();
         return true;
-    } catch (...) {
-        ReportUncaughtError(std::current_exception());
+    } catch (const std::exception& e) {
+        const ErrorReport report = ErrorReportFor(e);
+        *why = report.text + QStringLiteral("\n\n") + report.detail;
         return false;
     }
 }
@@ -502,19 +508,16 @@ void FrmAnaForm::CheckConnection() {
         return;
     }
     try {
+        // Reconnects once, quietly, when the server dropped the idle session.
         Data()->Ping();
     } catch (const DbError&) {
-        // The server may have dropped the idle connection: reconnect quietly.
-        Data()->Disconnect();
-        if (!Data()->VeritabaniBaglan()) {
-            // Report once, then keep trying now and then without a report per tick.
-            PingSayac = kPingLimit - kPingRetryTicks;
-            if (!pingFailureReported_) {
-                pingFailureReported_ = true;
-                ReportUncaughtError(std::current_exception());
-            }
-            return;
+        // Report once, then keep trying now and then without a report per tick.
+        PingSayac = kPingLimit - kPingRetryTicks;
+        if (!pingFailureReported_) {
+            pingFailureReported_ = true;
+            ReportUncaughtError(std::current_exception());
         }
+        return;
     }
     pingFailureReported_ = false;
     PingSayac = 0;

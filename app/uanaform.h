@@ -129,8 +129,8 @@ private:
     // Places the panels: the one aligned to fill takes the area above the status bar.
     void ArrangePanels();
     void SwitchToWorkPanel();
-    // Logout row; false when the statement failed (reported).
-    bool CikisYaz();
+    // Logout row; false when it could not be written (why, in *why).
+    bool CikisYaz(QString* why);
     void CheckConnection();
 
     bool loginFills_ = false;

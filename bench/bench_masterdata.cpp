@@ -92,7 +92,15 @@ const QString kCompanyList = QStringLiteral(
     "VERGIN,"
     "F.T_VERGID,F.T_NOT,F.T_AKTIF  FROM OS_FIRMA F  WHERE F.T_HESAPID  = 11 %1 ORDER BY "
     "F.T_FIRMA_ADI ASC ");
+// The unit's name is given by the window from the code list it holds.
 const QString kProductList = QStringLiteral(
+    " SELECT U.T_URUNID,U.T_URUN_ADI,U.T_BIRIMI,U.T_KDVORAN,NVL(U.T_SON_ALIS,0)T_SON_ALIS "
+    ",NVL(U.T_SON_SATIS,0)T_SON_SATIS,U.T_NOT,U.T_AKTIF FROM OS_URUN U WHERE U.T_HESAPID  = "
+    "11 %1 "
+    "ORDER BY  U.T_URUN_ADI ASC");
+// The same list with the unit's name joined from the code list for every row,
+// as the window read it before: the yardstick of what the join cost.
+const QString kProductListJoined = QStringLiteral(
     " SELECT U.T_URUNID,U.T_URUN_ADI,B.T_KODADI BIRIMI,U.T_KDVORAN,NVL(U.T_SON_ALIS,0)T_SON_ALIS "
     ",NVL(U.T_SON_SATIS,0)T_SON_SATIS,U.T_NOT,U.T_AKTIF FROM OS_URUN U LEFT JOIN OS_GENELKOD B ON "
     "B.T_HESAPID = '-7' AND B.T_EKRAN = 'STOKBIRIM' AND U.T_BIRIMI = B.T_KOD WHERE U.T_HESAPID  = "
@@ -257,10 +265,25 @@ void BM_ProductsOpenBare(benchmark::State& state) {
         Bare(
             QStringLiteral("SELECT B.T_KODADI FROM OS_GENELKOD B WHERE B.T_HESAPID = '-7' AND "
                            "B.T_AKTIF = 1 AND B.T_EKRAN = 'KDVORANI'"));
+        Bare(
+            QStringLiteral("SELECT B.T_KOD, B.T_KODADI FROM OS_GENELKOD B WHERE B.T_HESAPID = '-7' "
+                           "AND B.T_EKRAN = 'STOKBIRIM'"));
         Bare(kProductList.arg(QStringLiteral("AND U.T_AKTIF = 1")));
     }
 }
 BENCHMARK(BM_ProductsOpenBare)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_ProductsListBareJoined(benchmark::State& state) {
+    TheClient();
+    for (auto _ : state) Bare(kProductListJoined.arg(QStringLiteral("AND U.T_AKTIF = 1")));
+}
+BENCHMARK(BM_ProductsListBareJoined)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_ProductsListBare(benchmark::State& state) {
+    TheClient();
+    for (auto _ : state) Bare(kProductList.arg(QStringLiteral("AND U.T_AKTIF = 1")));
+}
+BENCHMARK(BM_ProductsListBare)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_ProductsSearch(benchmark::State& state) {
     auto w = Shown<FrmStokKarti>();

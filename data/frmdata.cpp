@@ -3,6 +3,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "data/connection.h"
+
 namespace tavlora {
 
 namespace {
@@ -28,6 +30,7 @@ FrmData::FrmData(QObject* parent)
     g_instance = this;
     if (!QSqlDatabase::contains(kConnectionName))
         QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), kConnectionName);
+    SetReopener(kConnectionName, [] { return g_instance && g_instance->Reconnect(); });
 }
 
 FrmData::~FrmData() {
@@ -37,7 +40,10 @@ FrmData::~FrmData() {
         q->Close();
     }
     Disconnect();
-    if (g_instance == this) g_instance = nullptr;
+    if (g_instance == this) {
+        g_instance = nullptr;
+        SetReopener(kConnectionName, {});
+    }
     QSqlDatabase::removeDatabase(kConnectionName);
 }
 
@@ -61,6 +67,12 @@ bool FrmData::IsConnected() const {
     return Connection().isOpen();
 }
 
+QString TargetText(const DbTarget& target) {
+    if (!target.socket.isEmpty()) return target.socket;
+    if (target.port != 3306) return target.host + QLatin1Char(':') + QString::number(target.port);
+    return target.host;
+}
+
 bool FrmData::VeritabaniBaglan() {
     try {
         QSqlDatabase db = Connection();
@@ -72,16 +84,29 @@ bool FrmData::VeritabaniBaglan() {
         db.setUserName(t.user);
         db.setPassword(t.password);
         db.setDatabaseName(t.database);
-        QString options = QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=10");
+        // A server that stops answering in the middle of a statement is taken
+        // for lost after a minute instead of holding the window for good.
+        QString options = QStringLiteral(
+            "MYSQL_OPT_CONNECT_TIMEOUT=10;MYSQL_OPT_READ_TIMEOUT=60;MYSQL_OPT_WRITE_TIMEOUT=60");
         if (!t.socket.isEmpty()) options += QStringLiteral(";UNIX_SOCKET=") + t.socket;
         db.setConnectOptions(options);
-        if (!db.open()) return false;
-        // Unicode texts throughout; the Turkish collation comes from the schema.
-        QSqlQuery(db).exec(QStringLiteral("SET NAMES utf8mb4"));
+        if (!db.open()) {
+            lastConnectError_ = ConnectionError(db, QString());
+            return false;
+        }
+        if (!PrepareSession(db, &lastConnectError_)) {
+            db.close();
+            return false;
+        }
         return true;
     } catch (...) {
         return false;
     }
+}
+
+bool FrmData::Reconnect() {
+    Disconnect();
+    return VeritabaniBaglan();
 }
 
 void FrmData::Disconnect() {
@@ -90,14 +115,9 @@ void FrmData::Disconnect() {
 }
 
 void FrmData::Ping() {
-    QSqlDatabase db = Connection();
-    QSqlQuery q(db);
-    if (!db.isOpen() || !q.exec(QStringLiteral("SELECT 1"))) {
-        const QSqlError e = q.lastError();
-        throw DbError(
-            e.text().isEmpty() ? QStringLiteral("Veritabanı bağlantısı kapalı.") : e.text(),
-            QStringLiteral("SELECT 1"), e.nativeErrorCode().toInt());
-    }
+    Query ping(kConnectionName);
+    ping.Add(QStringLiteral("SELECT 1"));
+    ping.Open();
 }
 
 }  // namespace tavlora

@@ -27,9 +27,15 @@ public:
 
     // Opens the connection; false on any failure, never throws, keeps an open one.
     bool VeritabaniBaglan();
+    // Why the last opening failed (the server's or client library's number and text).
+    const DbError& LastConnectError() const { return lastConnectError_; }
+    // Drops the session and opens a new one: the one way back after a lost
+    // connection, for the statements and for the watchdog alike.
+    bool Reconnect();
     void Disconnect();
     bool IsConnected() const;
-    // A round trip that keeps the connection alive; throws DbError on failure.
+    // A round trip that keeps the connection alive, reconnecting once when the
+    // session was lost; throws DbError when the server cannot be reached.
     void Ping();
     QSqlDatabase Connection() const;
 
@@ -43,7 +49,13 @@ public:
     QueryModel* DataGelir;
     QueryModel* DataGider;
     QueryModel* DataBorc;
+
+private:
+    DbError lastConnectError_{QString(), QString(), 0};
 };
+
+// The configured server as the user knows it: its host name, or the socket.
+QString TargetText(const DbTarget& target);
 
 // Shorthand for the program's data module.
 inline FrmData* Data() {

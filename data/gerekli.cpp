@@ -69,6 +69,16 @@ bool InternetVarMi() {
     return SystemReportsConnection();
 }
 
+QString MailKucukHarf(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == u'\u0307' && out.endsWith(u'i')) continue;  // combining dot above
+        out += (c == u'\u0130' || c == u'I') ? QChar(u'i') : c.toLower();
+    }
+    return out;
+}
+
 QString SifreOzeti(const QString& sifre) {
     return QString::fromLatin1(
         QCryptographicHash::hash(sifre.toUtf8(), QCryptographicHash::Md5).toHex());

@@ -240,7 +240,7 @@ bool LocalServer::Launch(QString* error, int timeoutMs) {
                      QStringLiteral("--tmpdir=") + TmpDir(),
                      QStringLiteral("--skip-networking"),
                      QStringLiteral("--character-set-server=utf8mb4"),
-                     QStringLiteral("--collation-server=utf8mb4_uca1400_turkish_nopad_as_ci")};
+                     QStringLiteral("--collation-server=utf8mb4_uca1400_turkish_nopad_ai_ci")};
     args += RunAsRootOption();
     args += extraOptions_;
     qint64 started = 0;

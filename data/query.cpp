@@ -1,19 +1,38 @@
 #include "data/query.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <cmath>
 
+#include "data/connection.h"
+#include "data/dberror.h"
+
 namespace tavlora {
+
+namespace {
+// A statement that only reads can be sent again on a new session.
+bool IsRead(const QString& text) {
+    static const QRegularExpression firstWord(QStringLiteral("^[\\s(]*(\\w+)"));
+    const QString word = firstWord.match(text).captured(1).toUpper();
+    return word == QStringLiteral("SELECT") || word == QStringLiteral("WITH") ||
+           word == QStringLiteral("SHOW") || word == QStringLiteral("DESCRIBE") ||
+           word == QStringLiteral("DESC") || word == QStringLiteral("EXPLAIN");
+}
+}  // namespace
 
 DbError::DbError(const QString& message, const QString& statement, int nativeCode)
     : std::runtime_error(message.toStdString()),
       message_(message),
       statement_(statement),
       nativeCode_(nativeCode) {}
+
+bool DbError::isConnectionLoss() const {
+    return ClassifyDbError(nativeCode_) == DbFailure::ConnectionLost;
+}
 
 ConversionError::ConversionError(const QString& message)
     : std::runtime_error(message.toStdString()), message_(message) {}
@@ -104,6 +123,7 @@ void Query::Close() {
 void Query::Clear() {
     lines_.clear();
     params_.clear();
+    repeatable_ = false;
 }
 
 Query& Query::Add(const QString& line) {
@@ -136,10 +156,32 @@ void Query::Execute() {
 
 void Query::Run(bool keepRows) {
     Close();
-    QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
     const QString text = Text();
-    if (!db.isOpen()) throw DbError(QStringLiteral("Veritabanı bağlantısı açık değil."), text, 0);
-    QSqlQuery q(db);
+    // In a transaction the session holds the unit's earlier statements: a new
+    // one would not, so nothing in it is sent again.
+    const bool inUnit = InOpenTransaction(connectionName_);
+    QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
+    // A session lost earlier is opened again before anything is sent.
+    if (!db.isOpen() && (inUnit || !Reconnect(connectionName_))) throw ConnectionError(db, text);
+    try {
+        RunOnce(text, keepRows);
+    } catch (DbError& e) {
+        if (!e.isConnectionLoss()) throw;
+        if (!inUnit && (repeatable_ || IsRead(text))) {
+            if (!Reconnect(connectionName_)) throw;
+            RunOnce(text, keepRows);
+            return;
+        }
+        // The write may have reached the server or not. The next statement
+        // opens a new session; the rest of a unit fails on the closed one.
+        if (!inUnit) e.SetUnfinishedWrite();
+        db.close();
+        throw;
+    }
+}
+
+void Query::RunOnce(const QString& text, bool keepRows) {
+    QSqlQuery q(QSqlDatabase::database(connectionName_, false));
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     bool ok;
@@ -152,11 +194,7 @@ void Query::Run(bool keepRows) {
             ok = q.exec();
         }
     }
-    if (!ok) {
-        const QSqlError e = q.lastError();
-        const QString server = e.databaseText().isEmpty() ? e.driverText() : e.databaseText();
-        throw DbError(server, text, e.nativeErrorCode().toInt());
-    }
+    if (!ok) throw ErrorOf(q.lastError(), text);
     if (keepRows && q.isSelect()) {
         const QSqlRecord rec = q.record();
         const int n = rec.count();

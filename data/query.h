@@ -23,14 +23,23 @@ public:
     const QString& message() const { return message_; }
     const QString& statement() const { return statement_; }
     int nativeCode() const { return nativeCode_; }
-    // Deadlock (1213) or lock-wait time-out (1205): the whole unit may be retried.
-    bool isRetryable() const { return nativeCode_ == 1213 || nativeCode_ == 1205; }
+    // Deadlock: the server undid the whole unit, which may be run again.
+    bool isDeadlock() const { return nativeCode_ == 1213; }
+    // Another session held a row longer than this session waits.
+    bool isLockWait() const { return nativeCode_ == 1205; }
     bool isDuplicateKey() const { return nativeCode_ == 1062; }
+    // The session to the server is gone (or could not be opened).
+    bool isConnectionLoss() const;
+    // A write was cut off by the lost connection: it may or may not have been
+    // committed, so it is not run again blindly.
+    bool unfinishedWrite() const { return unfinishedWrite_; }
+    void SetUnfinishedWrite() { unfinishedWrite_ = true; }
 
 private:
     QString message_;
     QString statement_;
     int nativeCode_;
+    bool unfinishedWrite_ = false;
 };
 
 // A text or number that cannot be converted, shown by the general error report.
@@ -86,6 +95,10 @@ public:
 
     void Open();
     void Execute();
+    // A write that does the same when run twice (the logout time, say): after a
+    // lost connection it is run once more on a new session, like a read.
+    // Cleared by Clear().
+    void SetRepeatable(bool repeatable) { repeatable_ = repeatable; }
     bool Active() const { return active_; }
 
     int RecordCount() const { return static_cast<int>(rowCount_); }
@@ -107,6 +120,7 @@ public:
 
 private:
     void Run(bool keepRows);
+    void RunOnce(const QString& text, bool keepRows);
     int ColumnIndex(const QString& name) const;
 
     QString connectionName_;
@@ -118,6 +132,7 @@ private:
     qsizetype rowCount_ = 0;
     qsizetype pos_ = 0;
     bool active_ = false;
+    bool repeatable_ = false;
     std::function<void()> observer_;
 };
 

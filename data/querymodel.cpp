@@ -34,7 +34,8 @@ QVariant QueryModel::data(const QModelIndex& index, int role) const {
     const QVariant value = query_->Value(index.row(), index.column());
     switch (role) {
         case Qt::DisplayRole: {
-            if (auto f = formatters_.value(name.toUpper())) return f(value);
+            const auto f = formatters_.constFind(name.toUpper());
+            if (f != formatters_.constEnd() && *f) return (*f)(value);
             return Field(name, value).AsString();
         }
         case Qt::EditRole:

@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QHash>
+#include <functional>
 
 #include "data/query.h"
 
@@ -25,7 +26,7 @@ public:
     // Column set-up kept across reloads: title, alignment, display text maker.
     void SetTitle(const QString& field, const QString& title);
     void SetAlignment(const QString& field, Qt::Alignment alignment);
-    using Formatter = QString (*)(const QVariant&);
+    using Formatter = std::function<QString(const QVariant&)>;
     void SetFormatter(const QString& field, Formatter formatter);
     int ColumnOf(const QString& field) const;
 

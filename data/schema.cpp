@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -88,7 +89,7 @@ void SchemaInstaller::RunFile(const QString& resource) {
 
 int SchemaInstaller::CurrentVersion() {
     Run(QStringLiteral("CREATE DATABASE IF NOT EXISTS %1 CHARACTER SET utf8mb4 "
-                       "COLLATE utf8mb4_uca1400_turkish_nopad_as_ci")
+                       "COLLATE utf8mb4_uca1400_turkish_nopad_ai_ci")
             .arg(QuoteName(database_)));
     Run(QStringLiteral("USE %1").arg(QuoteName(database_)));
     Run(
@@ -102,12 +103,19 @@ int SchemaInstaller::CurrentVersion() {
     return q.value(0).toInt();
 }
 
-int SchemaInstaller::Upgrade() {
-    const int current = CurrentVersion();
+int SchemaInstaller::Upgrade(int upTo) {
+    CurrentVersion();  // the database and its version table
+    // Versions are numbered as they are planned, not as they land: a database
+    // may hold a later one without an earlier, which is then applied too.
+    QSet<int> recorded;
+    QSqlQuery q(QSqlDatabase::database(connectionName_, false));
+    if (!q.exec(QStringLiteral("SELECT VERSION FROM DB_SCHEMA_VERSION")))
+        throw DbError(q.lastError().text(), QStringLiteral("SELECT VERSION"), 0);
+    while (q.next()) recorded.insert(q.value(0).toInt());
     int applied = 0;
     for (const QString& file : MigrationFiles()) {
         const int version = file.left(3).toInt();
-        if (version <= current) continue;
+        if (recorded.contains(version) || version > upTo) continue;
         // DDL commits implicitly in MariaDB, so a failed file is reported with
         // its statement and the version stays unrecorded for a rerun.
         RunFile(QStringLiteral(":/schema/") + file);

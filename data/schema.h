@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <limits>
 
 namespace tavlora {
 
@@ -20,8 +21,9 @@ public:
 
     // Creates the database when missing; 0 when no version is recorded yet.
     int CurrentVersion();
-    // Applies every missing migration; returns how many were applied. Throws DbError.
-    int Upgrade();
+    // Applies every migration up to `upTo` that the database has not
+    // recorded; returns how many were applied. Throws DbError.
+    int Upgrade(int upTo = std::numeric_limits<int>::max());
     void GrantClient(const QString& clientHost);
     void AddDemoData();
     bool HasUsers();

@@ -23,13 +23,16 @@ private:
     bool open_ = false;
 };
 
-// Runs a unit of work in a transaction, starting it again after a deadlock or a
-// lock-wait time-out (the server undid it). Other errors go to the caller.
+// Runs a unit of work in a transaction. After a deadlock (the server undid
+// the unit) it is started again. A lock-wait time-out is not: the user is told
+// that another user is saving and tries again himself, rather than waiting
+// several times over. A unit cut off by a lost connection is not run again
+// either: its commit may have reached the server. Other errors go to the caller.
 template <typename Work>
 auto InTransaction(const QString& connectionName, Work&& work, int attempts = 4) {
     for (int attempt = 1;; ++attempt) {
+        Transaction tx(connectionName);  // when this fails, nothing was written
         try {
-            Transaction tx(connectionName);
             if constexpr (std::is_void_v<decltype(work())>) {
                 work();
                 tx.Commit();
@@ -39,8 +42,12 @@ auto InTransaction(const QString& connectionName, Work&& work, int attempts = 4)
                 tx.Commit();
                 return result;
             }
-        } catch (const DbError& e) {
-            if (!e.isRetryable() || attempt >= attempts) throw;
+        } catch (DbError& e) {
+            if (e.isConnectionLoss()) {
+                e.SetUnfinishedWrite();
+                throw;
+            }
+            if (!e.isDeadlock() || attempt >= attempts) throw;
         }
     }
 }

@@ -20,6 +20,7 @@
 #include "data/frmdata.h"
 #include "data/oturum.h"
 #include "data/transaction.h"
+#include "ui/dialogs.h"
 #include "ui/enterchain.h"
 #include "ui/skin.h"
 
@@ -197,6 +198,7 @@ TMasterDataWindow::TMasterDataWindow(const QString& code, ListSpec list, QWidget
     emptyLabel_->setObjectName(spec_.emptyName);
     emptyLabel_->setAlignment(Qt::AlignCenter);
     emptyLabel_->setVisible(false);
+    grid_->setVisible(false);  // until a list has rows
     group->addWidget(grid_, 1);
     group->addWidget(emptyLabel_, 1);
 
@@ -244,12 +246,22 @@ void TMasterDataWindow::ListeGetir() {
     ListeyiYerlestir();
 }
 
+void TMasterDataWindow::SutunBicimi(const QString& field, QueryModel::Formatter formatter) {
+    for (Column& c : spec_.columns)
+        if (c.field == field) c.formatter = std::move(formatter);
+}
+
 void TMasterDataWindow::ListeyiYerlestir() {
-    Query& q = Data()->UniBosta;
+    const Query& q = Data()->UniBosta;
     const bool empty = !q.Active() || q.RecordCount() == 0;
     grid_->setVisible(!empty);
     emptyLabel_->setVisible(empty);
-    if (empty) return;
+    if (!empty) SutunlariBoyutla();
+}
+
+void TMasterDataWindow::SutunlariBoyutla() {
+    const Query& q = Data()->UniBosta;
+    if (!q.Active() || q.RecordCount() == 0) return;
 
     QueryModel* model = Data()->DataBosta;
     int shown = 0;
@@ -276,7 +288,9 @@ void TMasterDataWindow::ListeyiYerlestir() {
 bool TMasterDataWindow::eventFilter(QObject* watched, QEvent* event) {
     // FormResize: the widths follow the grid's own size, which the layout
     // settles after the window's, so the grid's resize is the one to follow.
-    if (watched == grid_ && event->type() == QEvent::Resize) ListeyiYerlestir();
+    // Only the widths: hiding the grid from its own resize, which arrives
+    // while it is being shown, would not stick.
+    if (watched == grid_ && event->type() == QEvent::Resize) SutunlariBoyutla();
     return TWorkWindow::eventFilter(watched, event);
 }
 
@@ -324,6 +338,54 @@ void TMasterDataWindow::SatirTikla(int row) {
     if (!q.Active() || row < 0 || row >= q.RecordCount()) return;
     q.MoveTo(row);
     SatirYukle(q);
+    loaded_ = KayitDegerleri(q);
+}
+
+QStringList TMasterDataWindow::KayitDegerleri(const Query& q) const {
+    QStringList values;
+    for (const ListSpec::SavedField& f : spec_.savedFields)
+        values << q.FieldByName(f.field).AsString();
+    return values;
+}
+
+bool TMasterDataWindow::BaskasiDegistirdi(Query& current) {
+    if (loaded_.isEmpty()) return false;
+    current.Close();
+    current.Clear();
+    SatirSorgusu(current);
+    current.Bind(QStringLiteral("ID"), E_ID->text());
+    current.Open();
+    if (current.RecordCount() == 0) return false;
+    current.First();
+    return KayitDegerleri(current) != loaded_;
+}
+
+bool TMasterDataWindow::UzerineYazilsinMi(Query& current) {
+    const QStringList now = KayitDegerleri(current);
+    QString changes;
+    for (int i = 0; i < spec_.savedFields.size(); ++i) {
+        if (now[i] == loaded_.value(i)) continue;
+        const ListSpec::SavedField& f = spec_.savedFields[i];
+        QString shown = now[i];
+        for (const Column& c : spec_.columns)
+            if (c.field == f.field && c.formatter)
+                shown = c.formatter(current.FieldByName(f.field).Value());
+        changes += QStringLiteral("\n%1 : %2").arg(f.title, shown);
+    }
+    const bool mine = AskYesNo(
+        this, QStringLiteral("Kayıt değişmiş"),
+        QStringLiteral("Siz bu kaydı düzenlerken başka bir kullanıcı değiştirdi. "
+                       "Kayıttaki güncel bilgiler:\n") +
+            changes +
+            QStringLiteral("\n\nKendi bilgileriniz bunların üzerine kaydedilsin mi?\n"
+                           "Evet: sizin bilgileriniz kaydedilir.\n"
+                           "Hayır: güncel bilgiler forma alınır, hiçbir şey kaydedilmez."));
+    loaded_ = now;
+    if (!mine) {
+        SatirYukle(current);
+        Uyari(QStringLiteral("Kaydın güncel bilgileri forma alındı; kaydedilmedi."), 3);
+    }
+    return mine;
 }
 
 void TMasterDataWindow::KaydetModu(bool editing) {
@@ -345,30 +407,40 @@ void TMasterDataWindow::KayitAkisi(const SaveSteps& steps) {
     if (!nameFree()) return steps.nameTaken();
     if (steps.confirm && !steps.confirm()) return;
     const bool insert = E_ID->text().isEmpty();
-    bool written = false;
-    try {
-        written = KilitliKaydet(nameFree, [&] { steps.write(insert); });
-    } catch (const DbError& e) {
-        if (!IsNameClash(e)) throw;
+    Query current(FrmData::kConnectionName);
+    for (;;) {
+        SaveResult result = SaveResult::NameTaken;
+        try {
+            result = KilitliKaydet(
+                nameFree, [&] { return !insert && BaskasiDegistirdi(current); },
+                [&] { steps.write(insert); });
+        } catch (const DbError& e) {
+            if (!IsNameClash(e)) throw;
+        }
+        if (result == SaveResult::NameTaken) return steps.nameTaken();
+        if (result == SaveResult::Written) break;
+        // The lock is released by now: nobody waits for the answer.
+        if (!UzerineYazilsinMi(current)) return;
     }
-    if (!written) return steps.nameTaken();
     Uyari(steps.name->text() + (insert ? steps.savedSuffix : steps.updatedSuffix), 0);
     steps.clear();
     ListeGetir();
 }
 
-bool TMasterDataWindow::KilitliKaydet(const std::function<bool()>& check,
-                                      const std::function<void()>& write) {
+TMasterDataWindow::SaveResult TMasterDataWindow::KilitliKaydet(
+    const std::function<bool()>& check, const std::function<bool()>& changedMeanwhile,
+    const std::function<void()>& write) {
     for (int attempt = 1;; ++attempt) {
         try {
             return InTransaction(FrmData::kConnectionName, [&] {
                 // Saves of one account queue here; the check then sees every
                 // company (or product) the others have committed.
                 LockAccountRow(Oturum.HesapID);
-                if (!check()) return false;
+                if (!check()) return SaveResult::NameTaken;
+                if (changedMeanwhile()) return SaveResult::ChangedMeanwhile;
                 if (BeforeWriteHook()) BeforeWriteHook()();
                 write();
-                return true;
+                return SaveResult::Written;
             });
         } catch (const DbError& e) {
             // A writer that did not queue took our number: take the next one.

@@ -60,6 +60,13 @@ public:
         QString activatedSuffix;    // " Firma Aktif Edildi."
         QString deactivatedSuffix;  // " Firma Pasif Edildi."
         QVector<Column> columns;
+        // What the entry panel writes, with its caption: an update first
+        // compares these with the row as it is now.
+        struct SavedField {
+            QString field;
+            QString title;
+        };
+        QVector<SavedField> savedFields;
     };
 
     QTableView* Grid() const { return grid_; }
@@ -98,11 +105,17 @@ protected:
 
     // The list statement's lines after the account filter, and its bound search.
     virtual void ListeSorgusu(Query& q) = 0;
-    // Loads the current record of the list into the entry controls.
+    // The list statement narrowed to the one row whose id is bound as :ID.
+    virtual void SatirSorgusu(Query& q) = 0;
+    // Loads the current record of the list (or of the row statement) into the entry controls.
     virtual void SatirYukle(Query& list) = 0;
 
+    // The display text of a list column, for what only the window knows.
+    void SutunBicimi(const QString& field, QueryModel::Formatter formatter);
     // Lays the list out again: the empty label or the grid with its columns.
     void ListeyiYerlestir();
+    // The shown columns' widths from the grid's width.
+    void SutunlariBoyutla();
     void KaydetModu(bool editing);
     void Uyari(const QString& text, int kind) { UyariGoster(this, text, kind); }
 
@@ -121,16 +134,30 @@ protected:
     // The save after the input checks: name check, question, then the write
     // under the account's lock, the check run again there (other clients of
     // the account save one after the other); a clash on the number is retried,
-    // a clash on the name shows the name message. Then the message, clearing
-    // and the list.
+    // a clash on the name shows the name message. An update of a row another
+    // user changed since it was loaded is not written: once the lock is
+    // released the user sees the row as it is now and chooses between his
+    // values and theirs. Then the message, clearing and the list.
     void KayitAkisi(const SaveSteps& steps);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    enum class SaveResult { Written, NameTaken, ChangedMeanwhile };
     void DurumYaz(int active);
-    bool KilitliKaydet(const std::function<bool()>& check, const std::function<void()>& write);
+    SaveResult KilitliKaydet(const std::function<bool()>& check,
+                             const std::function<bool()>& changedMeanwhile,
+                             const std::function<void()>& write);
+    // The saved fields of the query's current row, as texts.
+    QStringList KayitDegerleri(const Query& q) const;
+    // Reads the row being edited into `current`; true when it differs from what was loaded.
+    bool BaskasiDegistirdi(Query& current);
+    // Shows the row as another user left it; true: save the user's own values over it,
+    // false: the form now holds theirs.
+    bool UzerineYazilsinMi(Query& current);
     int CurrentRow() const;
+
+    QStringList loaded_;  // KayitDegerleri of the row the form was filled from
 
     ListSpec spec_;
     QWidget* entryPanel_ = nullptr;

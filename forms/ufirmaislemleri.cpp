@@ -8,8 +8,10 @@
 
 #include "data/frmdata.h"
 #include "data/oturum.h"
+#include "data/textsearch.h"
 #include "ui/dialogs.h"
 #include "ui/enterchain.h"
+#include "ui/fieldlength.h"
 
 namespace tavlora {
 
@@ -44,8 +46,33 @@ TMasterDataWindow::ListSpec FirmaListesi() {
         {QStringLiteral("T_NOT"), QStringLiteral("Not"), Qt::AlignLeft, 165},
         {QStringLiteral("T_AKTIF"), {}},
     };
+    s.savedFields = {
+        {QStringLiteral("T_FIRMA_ADI"), QStringLiteral("Firma Adı")},
+        {QStringLiteral("T_ADRES"), QStringLiteral("Adres")},
+        {QStringLiteral("T_MAIL"), QStringLiteral("E-Mail")},
+        {QStringLiteral("T_NOT"), QStringLiteral("Not")},
+        {QStringLiteral("T_IL"), QStringLiteral("İl")},
+        {QStringLiteral("T_ILCE"), QStringLiteral("İlçe")},
+        {QStringLiteral("T_VERGIN"), QStringLiteral("Vergi No")},
+        {QStringLiteral("T_VERGID"), QStringLiteral("Vergi Dairesi")},
+        {QStringLiteral("T_YETKILIADI"), QStringLiteral("Yetkili Adı")},
+        {QStringLiteral("T_TEL"), QStringLiteral("Telefon No")},
+    };
     return s;
 }
+
+// The lengths of the OS_FIRMA columns the entry fields are saved into.
+struct AlanUzunlugu {
+    QLineEdit* FrmFirmaIslemleri::*edit;
+    int length;
+};
+constexpr AlanUzunlugu kAlanUzunluklari[] = {
+    {&FrmFirmaIslemleri::E_Adi, 150},       {&FrmFirmaIslemleri::E_Yetkili, 120},
+    {&FrmFirmaIslemleri::E_Tel, 30},        {&FrmFirmaIslemleri::E_Mail, 150},
+    {&FrmFirmaIslemleri::E_Adres, 250},     {&FrmFirmaIslemleri::E_Il, 50},
+    {&FrmFirmaIslemleri::E_Ilce, 50},       {&FrmFirmaIslemleri::E_VergiNo, 20},
+    {&FrmFirmaIslemleri::E_VergiDaire, 60}, {&FrmFirmaIslemleri::E_Not, 500},
+};
 
 }  // namespace
 
@@ -95,6 +122,7 @@ FrmFirmaIslemleri::FrmFirmaIslemleri(QWidget* parent)
     E_VergiDaire = field("E_VergiDaire", QStringLiteral("Vergi Dairesi : "), 2, 1);
     E_Yetkili = field("E_Yetkili", QStringLiteral("Yetkili Adı : "), 3, 1);
     E_Tel = field("E_Tel", QStringLiteral("Telefon No : "), 4, 1);
+    for (const AlanUzunlugu& f : kAlanUzunluklari) LimitLength(this->*f.edit, f.length);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(BtnVazgec);
@@ -111,17 +139,30 @@ FrmFirmaIslemleri::FrmFirmaIslemleri(QWidget* parent)
     BtnFirmaGetirClick();  // FormCreate
 }
 
-void FrmFirmaIslemleri::ListeSorgusu(Query& q) {
+namespace {
+// The list's head: its columns and the account filter.
+void FirmaSecimi(Query& q) {
     q.Add(QStringLiteral(" SELECT "));
     q.Add(QStringLiteral(
         " F.T_FIRMAID,F.T_FIRMA_ADI,F.T_YETKILIADI,F.T_TEL,F.T_MAIL,F.T_ADRES,F.T_IL,"
         "F.T_ILCE,F.T_VERGIN,F.T_VERGID,F.T_NOT,F.T_AKTIF "));
     q.Add(QStringLiteral(" FROM OS_FIRMA F  "));
     q.Add(QStringLiteral("  WHERE F.T_HESAPID  = ") + QString::number(Oturum.HesapID));
+}
+}  // namespace
+
+void FrmFirmaIslemleri::SatirSorgusu(Query& q) {
+    FirmaSecimi(q);
+    q.Add(QStringLiteral("   AND F.T_FIRMAID = :ID "));
+}
+
+void FrmFirmaIslemleri::ListeSorgusu(Query& q) {
+    FirmaSecimi(q);
     if (CheckAktifleriGoster->isChecked()) q.Add(QStringLiteral("   AND F.T_AKTIF = 1 "));
     if (!E_Ara->text().isEmpty()) {
-        q.Add(QStringLiteral("   AND F.T_FIRMA_ADI like CONCAT('%',:ARA,'%') "));
-        q.Bind(QStringLiteral("ARA"), E_Ara->text());
+        q.Add(QStringLiteral("   AND ") +
+              IcerirKosulu(QStringLiteral("F.T_FIRMA_ADI"), QStringLiteral("ARA")));
+        q.Bind(QStringLiteral("ARA"), AramaDegeri(E_Ara->text()));
     }
     q.Add(QStringLiteral(" ORDER BY F.T_FIRMA_ADI ASC "));
 }

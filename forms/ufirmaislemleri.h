@@ -39,6 +39,7 @@ public:
 
 protected:
     void ListeSorgusu(Query& q) override;
+    void SatirSorgusu(Query& q) override;
     void SatirYukle(Query& list) override;
 
 private:

@@ -9,7 +9,9 @@
 
 #include "data/frmdata.h"
 #include "data/oturum.h"
+#include "data/textsearch.h"
 #include "ui/enterchain.h"
+#include "ui/fieldlength.h"
 #include "ui/numbers.h"
 
 namespace tavlora {
@@ -34,7 +36,7 @@ TMasterDataWindow::ListSpec UrunListesi() {
     s.columns = {
         {QStringLiteral("T_URUNID"), {}},
         {QStringLiteral("T_URUN_ADI"), QStringLiteral("Ürün Adı"), Qt::AlignLeft, 300},
-        {QStringLiteral("BIRIMI"), QStringLiteral("Birimi"), Qt::AlignLeft, 100},
+        {QStringLiteral("T_BIRIMI"), QStringLiteral("Birimi"), Qt::AlignLeft, 100},
         {QStringLiteral("T_KDVORAN"), QStringLiteral("Kdv Oran"), Qt::AlignHCenter, 80},
         {QStringLiteral("T_SON_ALIS"), QStringLiteral("Son Alış Fiyat"), Qt::AlignRight, 120,
          ParaHucre},
@@ -43,8 +45,18 @@ TMasterDataWindow::ListSpec UrunListesi() {
         {QStringLiteral("T_NOT"), QStringLiteral("Not"), Qt::AlignLeft, 230},
         {QStringLiteral("T_AKTIF"), {}},
     };
+    s.savedFields = {
+        {QStringLiteral("T_URUN_ADI"), QStringLiteral("Ürün Adı")},
+        {QStringLiteral("T_BIRIMI"), QStringLiteral("Birimi")},
+        {QStringLiteral("T_KDVORAN"), QStringLiteral("KDV Oranı")},
+        {QStringLiteral("T_NOT"), QStringLiteral("Not")},
+    };
     return s;
 }
+
+// The lengths of the OS_URUN columns the entry fields are saved into.
+constexpr int kUrunAdiUzunlugu = 150;
+constexpr int kNotUzunlugu = 500;
 
 }  // namespace
 
@@ -73,6 +85,8 @@ FrmStokKarti::FrmStokKarti(QWidget* parent)
     place(E_SonAlisFiyat, "E_SonAlisFiyat", QStringLiteral("Son Alış Fiyat : "), 0, 1);
     place(E_SonSatisFiyat, "E_SonSatisFiyat", QStringLiteral("Son Satış Fiyat : "), 1, 1);
     place(E_Not, "E_Not", QStringLiteral("Not : "), 2, 1);
+    LimitLength(E_Adi, kUrunAdiUzunlugu);
+    LimitLength(E_Not, kNotUzunlugu);
     for (QLineEdit* price : {E_SonAlisFiyat, E_SonSatisFiyat}) {
         price->setEnabled(false);
         price->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -90,6 +104,25 @@ FrmStokKarti::FrmStokKarti(QWidget* parent)
     // FormCreate: the two code lists, nothing chosen.
     KodListesiDoldur(ComboBirim, QStringLiteral("STOKBIRIM"));
     KodListesiDoldur(ComboKdvOran, QStringLiteral("KDVORANI"));
+    BirimAdlariniOku();
+}
+
+void FrmStokKarti::BirimAdlariniOku() {
+    Query& q = Data()->UniSQL;
+    q.Close();
+    q.Clear();
+    q.Add(QStringLiteral("   SELECT B.T_KOD, B.T_KODADI FROM OS_GENELKOD B "));
+    q.Add(QStringLiteral("    WHERE B.T_HESAPID = '-7'"));
+    q.Add(QStringLiteral("    AND B.T_EKRAN = 'STOKBIRIM'"));
+    q.Open();
+    birimAdlari_.clear();
+    for (q.First(); !q.Eof(); q.Next())
+        birimAdlari_.insert(q.FieldByName(QStringLiteral("T_KOD")).AsInteger(),
+                            q.FieldByName(QStringLiteral("T_KODADI")).AsString());
+    // A copy: the grid model outlives the window.
+    SutunBicimi(QStringLiteral("T_BIRIMI"), [names = birimAdlari_](const QVariant& code) {
+        return code.isNull() ? QString() : names.value(code.toLongLong());
+    });
 }
 
 void FrmStokKarti::KodListesiDoldur(QComboBox* combo, const QString& list) {
@@ -113,20 +146,31 @@ void FrmStokKarti::FormActivate() {
     BtnUrunGetirClick();
 }
 
-void FrmStokKarti::ListeSorgusu(Query& q) {
+namespace {
+// The list's head: its columns and the account filter. The unit is its code;
+// the window shows its name.
+void UrunSecimi(Query& q) {
     q.Add(QStringLiteral(" SELECT "));
     q.Add(QStringLiteral(
-        "  U.T_URUNID,U.T_URUN_ADI,B.T_KODADI BIRIMI,U.T_KDVORAN,NVL(U.T_SON_ALIS,0)T_SON_ALIS "
+        "  U.T_URUNID,U.T_URUN_ADI,U.T_BIRIMI,U.T_KDVORAN,NVL(U.T_SON_ALIS,0)T_SON_ALIS "
         ",NVL(U.T_SON_SATIS,0)T_SON_SATIS,U.T_NOT,U.T_AKTIF "));
     q.Add(QStringLiteral("   FROM OS_URUN U   "));
-    q.Add(QStringLiteral(
-        "   LEFT JOIN OS_GENELKOD B ON B.T_HESAPID = '-7' AND B.T_EKRAN = 'STOKBIRIM' AND "
-        "U.T_BIRIMI = B.T_KOD "));
     q.Add(QStringLiteral("  WHERE U.T_HESAPID  = ") + QString::number(Oturum.HesapID));
+}
+}  // namespace
+
+void FrmStokKarti::SatirSorgusu(Query& q) {
+    UrunSecimi(q);
+    q.Add(QStringLiteral("   AND U.T_URUNID = :ID "));
+}
+
+void FrmStokKarti::ListeSorgusu(Query& q) {
+    UrunSecimi(q);
     if (CheckAktifleriGoster->isChecked()) q.Add(QStringLiteral("   AND U.T_AKTIF = 1 "));
     if (!E_Ara->text().isEmpty()) {
-        q.Add(QStringLiteral("   AND U.T_URUN_ADI like CONCAT('%',:ARA,'%') "));
-        q.Bind(QStringLiteral("ARA"), E_Ara->text());
+        q.Add(QStringLiteral("   AND ") +
+              IcerirKosulu(QStringLiteral("U.T_URUN_ADI"), QStringLiteral("ARA")));
+        q.Bind(QStringLiteral("ARA"), AramaDegeri(E_Ara->text()));
     }
     q.Add(QStringLiteral(" ORDER BY  U.T_URUN_ADI ASC"));
 }
@@ -134,9 +178,9 @@ void FrmStokKarti::ListeSorgusu(Query& q) {
 void FrmStokKarti::SatirYukle(Query& list) {
     E_ID->setText(list.FieldByName(QStringLiteral("T_URUNID")).AsString());
     E_Adi->setText(list.FieldByName(QStringLiteral("T_URUN_ADI")).AsString());
-    ComboBirim->setCurrentIndex(
-        ComboBirim->findText(list.FieldByName(QStringLiteral("BIRIMI")).AsString(),
-                             Qt::MatchExactly | Qt::MatchCaseSensitive));
+    ComboBirim->setCurrentIndex(ComboBirim->findText(
+        birimAdlari_.value(list.FieldByName(QStringLiteral("T_BIRIMI")).AsInteger()),
+        Qt::MatchExactly | Qt::MatchCaseSensitive));
     ComboKdvOran->setCurrentIndex(
         ComboKdvOran->findText(list.FieldByName(QStringLiteral("T_KDVORAN")).AsString(),
                                Qt::MatchExactly | Qt::MatchCaseSensitive));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+
 #include "forms/masterdata.h"
 
 class QComboBox;
@@ -29,10 +31,15 @@ public:
 
 protected:
     void ListeSorgusu(Query& q) override;
+    void SatirSorgusu(Query& q) override;
     void SatirYukle(Query& list) override;
 
 private:
     void KodListesiDoldur(QComboBox* combo, const QString& list);
+    // Names of every unit, passive ones too, by code: the list shows them
+    // without joining the code list for each of its rows.
+    void BirimAdlariniOku();
+    QHash<qint64, QString> birimAdlari_;
     // The check before saving, on UniSQL: NEWURUNID, URUN_ADIVARMI, URUN_ID.
     void KontrolSorgusu();
     void AdHatasi();

@@ -52,10 +52,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://tavlora.com.tr)
 # Libraries the programs link come from dpkg-shlibdeps; what they load at run
 # time or start as programs is named here: Qt's MySQL driver, the local
-# default's server, the tools of the backups and the font the windows are
-# laid out for where Tahoma is missing.
+# default's server, the tools of the backups, the font the windows are laid
+# out for where Tahoma is missing and Qt's own Turkish texts of the dialogs.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libqt6sql6-mysql, mariadb-server, mariadb-client, fonts-liberation2")
+    "libqt6sql6-mysql, mariadb-server, mariadb-client, fonts-liberation2, qt6-translations-l10n")
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
 include(CPack)

@@ -118,6 +118,7 @@ TEST_F(AdminTest, AccountNamesAreUniqueUnlessAskedAndLinksTakeAnId) {
     ASSERT_EQ(Admin({"add-user", "--mail", "can@ornek.com.tr", "--password", "x"}).code, 0);
     Result r = Admin({"add-account", "--name", "Işık Gıda Pazarlama"});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    ASSERT_EQ(Admin({"add-account", "--name", "Bilgi Kırtasiye"}).code, 0);
     const QString accounts = "SELECT COUNT(*) FROM " + Db() + ".OS_HESAP";
     const int before = Scalar(accounts).toInt();
 
@@ -131,6 +132,9 @@ TEST_F(AdminTest, AccountNamesAreUniqueUnlessAskedAndLinksTakeAnId) {
         {"ışık gıda pazarlama", true},
         {"Isik Gida Pazarlama", false},  // ı and i are different letters
         {"Işık Gıda Pazarlama A.Ş.", false},
+        {"BİLGİ KIRTASİYE", true},  // İ is the capital of i
+        {"bilgi kırtasiye", true},
+        {"BILGI KIRTASIYE", false},  // I is the capital of ı
     };
     int added = 0;
     for (const Case& c : cases) {

@@ -1,5 +1,7 @@
 // The companies window on a real database, driven like a user would.
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -14,6 +16,7 @@
 #include "dbtest.h"
 #include "forms/ufirmaislemleri.h"
 #include "pixels.h"
+#include "ui/fieldlength.h"
 #include "ui/skin.h"
 
 using namespace tavlora;
@@ -144,6 +147,90 @@ TEST_F(CompaniesTest, QuotesAndBackslashesSaveAndSearchLikeAnyText) {
     w->E_Ara->setText("_");
     w->BtnSorgula->click();
     EXPECT_EQ(Names(*w).size(), 3);
+}
+
+TEST_F(CompaniesTest, SearchTakesABackslashAsItselfAndKeepsTheWildcards) {
+    const char* names[] = {"C:\\Depo", "C:Depo", "Boru|Hat", "Yüzde %50", "A_B Ltd", "AxB Ltd"};
+    int id = 0;
+    for (const char* n : names) AddCompany(++id, QString::fromUtf8(n));
+    auto w = Open();
+    const std::pair<const char*, QStringList> searches[] = {
+        {"C:\\Depo", {"C:\\Depo"}},
+        {"\\", {"C:\\Depo"}},
+        {"|", {"Boru|Hat"}},
+        {"%50", {"Yüzde %50"}},
+        {"C:%Depo", {"C:\\Depo", "C:Depo"}},
+        {"A_B", {"A_B Ltd", "AxB Ltd"}},
+    };
+    for (const auto& [typed, found] : searches) {
+        w->E_Ara->setText(QString::fromUtf8(typed));
+        w->BtnSorgula->click();
+        EXPECT_EQ(Names(*w), found) << typed;
+    }
+}
+
+TEST_F(CompaniesTest, TurkishCapitalsAreTheSameNameAndFoundBySmallLetters) {
+    AddCompany(1, "Karadeniz Gıda Ltd. Şti.");
+    AddCompany(2, "Çınar Ltd.");
+    auto w = Open();
+    w->E_Adi->setText("KARADENİZ GIDA LTD. ŞTİ.");
+    w->BtnKaydetClick();
+    EXPECT_EQ(Warning(*w), "Firma Adı Daha Önceden Kaydedilmiş!");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM OS_FIRMA").toInt(), 2);
+    // ç and c are two letters: a name that differs only there is a new name.
+    w->E_Adi->setText("Cinar Ltd.");
+    w->BtnKaydetClick();
+    EXPECT_EQ(Warning(*w), "Cinar Ltd. Firma Bilgisi Kaydedildi.");
+
+    const std::pair<const char*, QStringList> searches[] = {
+        {"karadeniz", {"Karadeniz Gıda Ltd. Şti."}},
+        {"KARADENİZ GIDA", {"Karadeniz Gıda Ltd. Şti."}},
+        {"karadenız", {}},  // ı is not i
+        {"ÇINAR", {"Çınar Ltd."}},
+        {"cinar", {"Cinar Ltd."}},
+    };
+    for (const auto& [typed, found] : searches) {
+        w->E_Ara->setText(QString::fromUtf8(typed));
+        w->BtnSorgula->click();
+        EXPECT_EQ(Names(*w), found) << typed;
+    }
+}
+
+TEST_F(CompaniesTest, EveryFieldTakesAtMostItsColumnPastedTextIncluded) {
+    const std::pair<const char*, const char*> fields[] = {
+        {"E_Adi", "T_FIRMA_ADI"}, {"E_Yetkili", "T_YETKILIADI"}, {"E_Tel", "T_TEL"},
+        {"E_Mail", "T_MAIL"},     {"E_Adres", "T_ADRES"},        {"E_Il", "T_IL"},
+        {"E_Ilce", "T_ILCE"},     {"E_VergiNo", "T_VERGIN"},     {"E_VergiDaire", "T_VERGID"},
+        {"E_Not", "T_NOT"},
+    };
+    auto w = Open();
+    for (const auto& [edit, column] : fields) {
+        auto* e = w->findChild<QLineEdit*>(edit);
+        ASSERT_TRUE(e) << edit;
+        EXPECT_EQ(e->maxLength(),
+                  Scalar("SELECT CHARACTER_MAXIMUM_LENGTH FROM information_schema.COLUMNS WHERE "
+                         "TABLE_SCHEMA = ? AND TABLE_NAME = 'OS_FIRMA' AND COLUMN_NAME = ?",
+                         {DatabaseName(), column})
+                      .toInt())
+            << edit;
+    }
+    w->E_Adi->setText("Uzun Notlu");
+    QApplication::clipboard()->setText(QString(10000, QChar(u'ş')));
+    w->E_Not->setFocus();
+    w->E_Not->paste();
+    EXPECT_EQ(w->E_Not->text().size(), 500);
+    EXPECT_EQ(Warning(*w), LengthWarning(500));
+    w->E_VergiNo->setFocus();
+    QTest::keyClicks(w->E_VergiNo, "123456789012345678901");
+    EXPECT_EQ(w->E_VergiNo->text(), "12345678901234567890");
+    // The phone's formatting adds characters; the digits stop at ten.
+    w->E_Tel->setFocus();
+    QTest::keyClicks(w->E_Tel, "532123456789012345678901");
+    EXPECT_EQ(w->E_Tel->text(), "(532) 123 45 67");
+    w->BtnKaydetClick();
+    EXPECT_EQ(Warning(*w), "Uzun Notlu Firma Bilgisi Kaydedildi.");
+    EXPECT_EQ(Scalar("SELECT CHAR_LENGTH(T_NOT) FROM OS_FIRMA").toInt(), 500);
+    EXPECT_EQ(Scalar("SELECT T_VERGIN FROM OS_FIRMA").toString(), "12345678901234567890");
 }
 
 TEST_F(CompaniesTest, EditingKeepsTheNumberAndPassesItsOwnNameCheck) {
@@ -433,6 +520,73 @@ TEST_F(CompaniesTest, SimultaneousSavesNeverStoreTheSameNumberOrName) {
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM OS_FIRMA WHERE T_FIRMA_ADI = 'Aynı Ad'").toInt(), 1);
     EXPECT_EQ(w->E_Adi->text(), "Aynı Ad");
     TMasterDataWindow::SetBeforeWriteHook({});
+}
+
+// Two users edit the same company in two windows; the later save finds the
+// earlier one's change, asks with no lock held and does what the user chose.
+TEST_F(CompaniesTest, AnotherUsersChangeIsShownAndTheUserChooses) {
+    AddCompany(3, "Ada", "(532) 111 22 33");
+    QList<MessageRequest> asked;
+    QList<QMessageBox::StandardButton> answers;
+    bool lockFree = true;
+    const MessageHandler previous = SetMessageHandler([&](const MessageRequest& r) {
+        asked << r;
+        try {  // another client can take the account's lock meanwhile
+            Exec("SELECT T_HESAPID FROM OS_HESAP WHERE T_HESAPID = 1 FOR UPDATE NOWAIT");
+        } catch (const DbError&) {
+            lockFree = false;
+        }
+        return answers.isEmpty() ? QMessageBox::Yes : answers.takeFirst();
+    });
+    auto mine = Open();
+    mine->SatirTikla(RowOf(*mine, "Ada"));
+    auto theirs = Open();
+    theirs->SatirTikla(RowOf(*theirs, "Ada"));
+    theirs->E_Tel->setText("5339998877");
+    theirs->E_Not->setText("Onların notu");
+    theirs->BtnKaydetClick();
+    EXPECT_EQ(Warning(*theirs), "Ada Firma Bilgisi Güncellendi.");
+    EXPECT_TRUE(asked.isEmpty()) << "a row nobody else changed saves without a question";
+
+    // Take theirs: nothing is written, the form shows the row as it is now.
+    mine->E_Yetkili->setText("Mehmet");
+    answers << QMessageBox::No;
+    mine->BtnKaydetClick();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].icon, QMessageBox::Question);
+    EXPECT_TRUE(asked[0].text.contains("başka bir kullanıcı değiştirdi"))
+        << asked[0].text.toStdString();
+    EXPECT_TRUE(asked[0].text.contains("Telefon No : (533) 999 88 77"));
+    EXPECT_TRUE(asked[0].text.contains("Not : Onların notu"));
+    EXPECT_FALSE(asked[0].text.contains("Firma Adı :")) << "only what changed is listed";
+    EXPECT_TRUE(lockFree);
+    EXPECT_EQ(Warning(*mine), "Kaydın güncel bilgileri forma alındı; kaydedilmedi.");
+    EXPECT_EQ(mine->E_Tel->text(), "(533) 999 88 77");
+    EXPECT_EQ(mine->E_Not->text(), "Onların notu");
+    EXPECT_EQ(mine->E_Yetkili->text(), "");
+    EXPECT_EQ(mine->E_ID->text(), "3");
+    EXPECT_EQ(Scalar("SELECT T_YETKILIADI FROM OS_FIRMA WHERE T_FIRMAID = 3").toString(), "");
+
+    // Now on their values, his own change saves without a question.
+    mine->E_Yetkili->setText("Mehmet");
+    mine->BtnKaydetClick();
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_EQ(Scalar("SELECT CONCAT(T_YETKILIADI, '|', T_TEL) FROM OS_FIRMA").toString(),
+              "Mehmet|(533) 999 88 77");
+
+    // Keep mine: written over theirs after the question.
+    mine->SatirTikla(RowOf(*mine, "Ada"));
+    theirs->SatirTikla(RowOf(*theirs, "Ada"));
+    theirs->E_Not->setText("İkinci not");
+    theirs->BtnKaydetClick();
+    mine->E_Not->setText("Benim notum");
+    answers << QMessageBox::Yes;
+    mine->BtnKaydetClick();
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_TRUE(lockFree);
+    EXPECT_EQ(Warning(*mine), "Ada Firma Bilgisi Güncellendi.");
+    EXPECT_EQ(Scalar("SELECT T_NOT FROM OS_FIRMA WHERE T_FIRMAID = 3").toString(), "Benim notum");
+    SetMessageHandler(previous);
 }
 
 struct ColourCase {

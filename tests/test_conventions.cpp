@@ -21,15 +21,16 @@
 #include <random>
 
 #include "app/application.h"
+#include "data/gerekli.h"
 #include "data/query.h"
 #include "data/querymodel.h"
 #include "dbtest.h"
 #include "ui/dateedit.h"
 #include "ui/enterchain.h"
 #include "ui/fieldlength.h"
-#include "ui/workwindow.h"
 #include "ui/inputfilters.h"
 #include "ui/numbers.h"
+#include "ui/workwindow.h"
 
 // Readable failure output for Qt texts and filter results.
 inline std::ostream& operator<<(std::ostream& os, const QString& s) {
@@ -132,7 +133,7 @@ TEST(Numbers, TutarYazGroupsAndRoundsHalfAwayFromZero) {
 }
 
 TEST(Numbers, GridMoneyCell) {
-    static_assert(std::is_same_v<decltype(&ParaHucre), QueryModel::Formatter>);
+    static_assert(std::is_convertible_v<decltype(&ParaHucre), QueryModel::Formatter>);
     EXPECT_EQ(ParaHucre(QVariant(1234.5)), U("1.234,50 ₺"));
     EXPECT_EQ(ParaHucre(QVariant(qlonglong(25))), U("25,00 ₺"));
     EXPECT_EQ(ParaHucre(QVariant(U("1234,5"))), U("1.234,50 ₺"));   // a field read as text
@@ -358,7 +359,14 @@ TEST(QuantityFilter, ExitCleanUpAndPaste) {
 
 TEST(LetterCase, TurkishUpperAndMailLower) {
     EXPECT_EQ(BuyukHarf(U("fatura-ığüşiöç 12a")), U("FATURA-IĞÜŞİÖÇ 12A"));
-    EXPECT_EQ(KucukHarf(U("Ali.VELİ@Firma.COM")), U("ali.veli@firma.com"));
+    const std::pair<const char*, const char*> mails[] = {
+        {"Ali.VELİ@Firma.COM", "ali.veli@firma.com"},
+        {"İNFO@EGE.COM.TR", "info@ege.com.tr"},
+        {"INFO@EGE.COM.TR", "info@ege.com.tr"},
+        {"i\u0307nfo@ege.com.tr", "info@ege.com.tr"},  // a Unicode lower-casing of İ
+        {"ÖZGÜR@ŞİRKET.COM", "özgür@şirket.com"},
+    };
+    for (const auto& [typed, meant] : mails) EXPECT_EQ(MailKucukHarf(U(typed)), U(meant)) << typed;
 }
 
 // ---- Widgets driven by real key events ----------------------------------

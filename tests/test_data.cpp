@@ -260,14 +260,30 @@ TEST_F(DataTest, ConnectKeepsAnOpenConnectionAndFailsQuietly) {
     EXPECT_FALSE(data_->IsConnected());
 }
 
-TEST_F(DataTest, StatementOnClosedConnectionThrows) {
+TEST_F(DataTest, StatementOnClosedConnectionOpensItAgainOrSaysTheServerIsGone) {
     data_->Disconnect();
     Query& q = data_->UniSQL;
     q.Close();
     q.Clear();
-    q.Add(QStringLiteral("SELECT 1"));
-    EXPECT_THROW(q.Open(), DbError);
+    q.Add(QStringLiteral("SELECT 1 X"));
+    EXPECT_NO_THROW(q.Open());
+    EXPECT_TRUE(data_->IsConnected());
+
+    data_->Disconnect();
+    const DbTarget saved = FrmData::Target();
+    DbTarget missing = saved;
+    missing.socket = QStringLiteral("/tmp/tavlora-no-such-server.sock");
+    FrmData::SetTarget(missing);
+    try {
+        q.Open();
+        ADD_FAILURE() << "a statement ran without a server";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.isConnectionLoss()) << e.nativeCode();
+        EXPECT_FALSE(e.unfinishedWrite());
+    }
     EXPECT_THROW(data_->Ping(), DbError);
+    FrmData::SetTarget(saved);
+    EXPECT_NO_THROW(data_->Ping());
 }
 
 TEST_F(DataTest, TransactionRollsBackUnlessCommitted) {
@@ -295,20 +311,32 @@ TEST_F(DataTest, TransactionRollsBackUnlessCommitted) {
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM OS_FIRMA")).toInt(), 1);
 }
 
-TEST_F(DataTest, DeadlockedUnitIsRunAgain) {
+TEST_F(DataTest, DeadlockedUnitIsRunAgainButALockWaitIsNotWaitedOutAgain) {
+    // The unit throws what the server would.
+    const struct {
+        int code;
+        int runs;
+    } cases[] = {{1213, 2}, {1205, 1}, {1062, 1}};
+    for (const auto& c : cases) {
+        int runs = 0;
+        auto unit = [&] {
+            if (++runs == 1) throw DbError(QStringLiteral("server text"), QString(), c.code);
+        };
+        if (c.runs == 1)
+            EXPECT_THROW(InTransaction(FrmData::kConnectionName, unit), DbError) << c.code;
+        else
+            EXPECT_NO_THROW(InTransaction(FrmData::kConnectionName, unit)) << c.code;
+        EXPECT_EQ(runs, c.runs) << c.code;
+    }
+    // A deadlock that keeps coming back ends after four runs.
     int runs = 0;
-    InTransaction(FrmData::kConnectionName, [&] {
-        if (++runs == 1) throw DbError(QStringLiteral("Deadlock found"), QString(), 1213);
-    });
-    EXPECT_EQ(runs, 2);
-    runs = 0;
     EXPECT_THROW(InTransaction(FrmData::kConnectionName,
                                [&] {
                                    ++runs;
-                                   throw DbError(QStringLiteral("Duplicate"), QString(), 1062);
+                                   throw DbError(QStringLiteral("Deadlock"), QString(), 1213);
                                }),
                  DbError);
-    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(runs, 4);
 }
 
 }  // namespace

@@ -492,18 +492,34 @@ TEST_F(MainWindow, ClosingBeforeSignInOrWithoutInternetSendsNoLogout) {
     EXPECT_EQ(LogoutsRecorded(), 0);
 }
 
-TEST_F(MainWindow, FailedLogoutIsReportedAndTheWindowStaysOpenForAnotherTry) {
+TEST_F(MainWindow, ClosingWithTheServerGoneWarnsAndStillCloses) {
     SignedIn();
     MessageRecorder messages;
-    data_->Disconnect();
-    EXPECT_FALSE(Form().close());
+    const DbTarget saved = FrmData::Target();
+    DbTarget nowhere = saved;
+    nowhere.socket = dir_.filePath(QStringLiteral("yok.sock"));
+    FrmData::SetTarget(nowhere);
+    KillClientConnection();
+    const bool closed = Form().close();
+    FrmData::SetTarget(saved);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(terminations_, 1);
     ASSERT_EQ(messages.Messages().size(), 1);
-    EXPECT_EQ(messages.Messages()[0].icon, QMessageBox::Critical);
-    EXPECT_EQ(terminations_, 0);
+    EXPECT_EQ(messages.Messages()[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(
+        messages.Messages()[0].text,
+        QStringLiteral("Çıkış saatiniz sunucuya kaydedilemedi. Program yine de kapatılıyor."));
+    EXPECT_TRUE(messages.Messages()[0].detail.contains(QStringLiteral("OS_KULLANICI_GIRIS")))
+        << messages.Messages()[0].detail.toStdString();
     EXPECT_EQ(LogoutsRecorded(), 0);
+}
 
-    ASSERT_TRUE(data_->VeritabaniBaglan());
+TEST_F(MainWindow, ClosingAfterTheServerDroppedTheSessionRecordsTheLogoutOnANewOne) {
+    SignedIn();
+    MessageRecorder messages;
+    KillClientConnection();
     EXPECT_TRUE(Form().close());
+    EXPECT_TRUE(messages.Messages().isEmpty());
     EXPECT_EQ(terminations_, 1);
     EXPECT_EQ(LogoutsRecorded(), 1);
 }

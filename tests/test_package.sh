@@ -39,7 +39,7 @@ grep -q -e test -e screenshots <<<"$(grep '^\./usr/bin/' <<<"$files")" && fail "
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for d in libqt6core6 libqt6widgets6 libqt6sql6 libqt6sql6-mysql libcurl4 mariadb-server mariadb-client; do
+for d in libqt6core6 libqt6widgets6 libqt6sql6 libqt6sql6-mysql libcurl4 mariadb-server mariadb-client qt6-translations-l10n; do
   grep -Eq "(^|, )$d( |,|$)" <<<"$depends" || fail "Depends lacks $d"
 done
 # Every declared package exists in this system's archive (apt would find it).

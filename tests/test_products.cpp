@@ -10,10 +10,12 @@
 #include "data/oturum.h"
 #include "dbtest.h"
 #include "forms/ustokkarti.h"
+#include "ui/dialogs.h"
 #include "ui/skin.h"
 
 using namespace tavlora;
 using tavlora::testing::DbTest;
+using tavlora::testing::MessageRecorder;
 
 namespace {
 
@@ -64,7 +66,68 @@ TEST_F(ProductsTest, CodeListsFillTheCombosWithNothingChosen) {
     EXPECT_EQ(w->ComboBirim->currentText(), "");
     EXPECT_EQ(w->ComboKdvOran->currentText(), "");
     EXPECT_TRUE(w->EmptyLabel()->isVisible());
+    EXPECT_FALSE(w->Grid()->isVisible()) << "no empty grid above the label";
     EXPECT_EQ(w->EmptyLabel()->text(), "Ürün Bulunamadı.");
+}
+
+TEST_F(ProductsTest, TurkishCapitalsAreTheSameNameAndSearchFindsThem) {
+    AddProduct(1, "Fındık İçi Çiğ", 2, "1");
+    AddProduct(2, "C:\\Depo Rafı", 1, "20");
+    auto w = Open();
+    w->E_Adi->setText("fındık içi çiğ");
+    w->ComboBirim->setCurrentText("Kg");
+    w->ComboKdvOran->setCurrentText("1");
+    w->BtnKaydetClick();
+    EXPECT_EQ(w->LblUyari->text(), "Ürün Adı Daha Önceden Kaydedilmiş!");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM OS_URUN").toInt(), 2);
+    const std::pair<const char*, const char*> searches[] = {
+        {"FINDIK", "Fındık İçi Çiğ"},
+        {"içi çiğ", "Fındık İçi Çiğ"},
+        {"c:\\depo", "C:\\Depo Rafı"},
+    };
+    for (const auto& [typed, found] : searches) {
+        w->E_Ara->setText(QString::fromUtf8(typed));
+        w->BtnUrunGetirClick();
+        ASSERT_EQ(w->Grid()->model()->rowCount(), 1) << typed;
+        EXPECT_EQ(Cell(*w, QString::fromUtf8(found), 1), QString::fromUtf8(found));
+    }
+}
+
+TEST_F(ProductsTest, NameAndNoteTakeAtMostTheirColumns) {
+    auto w = Open();
+    for (const auto& [edit, column] :
+         {std::pair{w->E_Adi, "T_URUN_ADI"}, std::pair{w->E_Not, "T_NOT"}})
+        EXPECT_EQ(edit->maxLength(),
+                  Scalar("SELECT CHARACTER_MAXIMUM_LENGTH FROM information_schema.COLUMNS WHERE "
+                         "TABLE_SCHEMA = ? AND TABLE_NAME = 'OS_URUN' AND COLUMN_NAME = ?",
+                         {DatabaseName(), column})
+                      .toInt())
+            << column;
+}
+
+// Two users edit the same product in two windows: the later save shows the
+// unit the other chose and takes it into the form when asked to.
+TEST_F(ProductsTest, AnotherUsersChangeIsShownBeforeAnUpdate) {
+    AddProduct(1, "Bulgur", 2, "1");
+    MessageRecorder messages;
+    auto mine = Open();
+    mine->SatirTikla(RowOf(*mine, "Bulgur"));
+    auto theirs = Open();
+    theirs->SatirTikla(RowOf(*theirs, "Bulgur"));
+    theirs->ComboBirim->setCurrentText("Paket");
+    theirs->BtnKaydetClick();
+    EXPECT_TRUE(messages.Messages().isEmpty());
+
+    mine->E_Not->setText("Pilavlık");
+    messages.Answer(QMessageBox::No);
+    mine->BtnKaydetClick();
+    ASSERT_EQ(messages.Messages().size(), 1);
+    EXPECT_TRUE(messages.Messages()[0].text.contains("Birimi : Paket"))
+        << messages.Messages()[0].text.toStdString();
+    EXPECT_EQ(mine->ComboBirim->currentText(), "Paket");
+    EXPECT_EQ(mine->E_Not->text(), "");
+    EXPECT_EQ(Scalar("SELECT CONCAT(T_BIRIMI, '|', IFNULL(T_NOT, '-')) FROM OS_URUN").toString(),
+              "5|");
 }
 
 TEST_F(ProductsTest, SaveRefusalsInOrder) {

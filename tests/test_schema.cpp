@@ -148,6 +148,127 @@ TEST_F(SchemaTest, NamesDifferingByATrailingBlankAreDifferent) {
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM OS_FIRMA WHERE T_FIRMA_ADI = 'Ada'").toInt(), 1);
 }
 
+// Pairs of names as a Turkish reader compares them, each tried both ways: the
+// second stored beside the first, and found by the first.
+TEST_F(SchemaTest, NamesCompareAsTurkishReadersDo) {
+    struct Pair {
+        const char* a;
+        const char* b;
+        bool same;
+    };
+    const Pair pairs[] = {
+        {"İZMİR", "izmir", true},
+        {"IŞIK", "ışık", true},
+        {"KARADENİZ GIDA LTD. ŞTİ.", "Karadeniz Gıda Ltd. Şti.", true},
+        {"Fındık İçi Çiğ", "fındık içi çiğ", true},
+        {"Kâğıt", "Kağıt", true},
+        {"Çam", "Cam", false},
+        {"Dağ", "Dag", false},
+        {"Işık", "Isik", false},
+        {"Kır", "Kir", false},
+        {"Ödemiş", "Odemis", false},
+        {"Şeker", "Seker", false},
+        {"Ümit", "Umit", false},
+        {"Ada", "Ada ", false},
+    };
+    for (const Pair& p : pairs) {
+        for (const auto& [first, second] : {std::pair{p.a, p.b}, std::pair{p.b, p.a}}) {
+            Exec("DELETE FROM OS_FIRMA");
+            AddCompany(1, 1, first);
+            EXPECT_EQ(
+                Scalar("SELECT COUNT(*) FROM OS_FIRMA WHERE T_FIRMA_ADI = ?", {second}).toInt(),
+                p.same ? 1 : 0)
+                << first << " / " << second;
+            bool stored = true;
+            try {
+                AddCompany(1, 2, second);
+            } catch (const DbError& e) {
+                EXPECT_TRUE(e.isDuplicateKey()) << e.what();
+                stored = false;
+            }
+            EXPECT_EQ(stored, !p.same) << first << " / " << second;
+        }
+    }
+}
+
+// A database installed before the Turkish letters were compared right: names
+// that become one name stop the upgrade before anything is changed; once they
+// are told apart the upgrade converts every text column but mail and digest.
+TEST_F(SchemaTest, UpgradeOfAnOlderDatabaseStopsOnNamesThatBecomeOne) {
+    const QString name = DatabaseName() + QStringLiteral("_old");
+    Exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(name));
+    Exec(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4 "
+                        "COLLATE utf8mb4_uca1400_turkish_nopad_as_ci")
+             .arg(name));
+    SchemaInstaller installer(AdminConnection(), name);
+    installer.Upgrade(3);
+    const QString db = QStringLiteral("`%1`.").arg(name);
+    // A later version that landed first does not hide this one.
+    const int latest = SchemaInstaller::LatestVersion();
+    Exec("INSERT INTO " + db + "DB_SCHEMA_VERSION (VERSION) VALUES (?)", {latest});
+    auto collation = [&](const char* table, const char* column) {
+        return Scalar(
+                   "SELECT COLLATION_NAME FROM information_schema.COLUMNS WHERE "
+                   "TABLE_SCHEMA = ? AND TABLE_NAME = ? AND COLUMN_NAME = ?",
+                   {name, table, column})
+            .toString();
+    };
+    Exec("INSERT INTO " + db + "OS_HESAP (T_HESAPID, T_HESAP_ADI) VALUES (1, 'Hesap')");
+    Exec("INSERT INTO " + db +
+         "OS_FIRMA (T_HESAPID, T_FIRMAID, T_FIRMA_ADI) VALUES "
+         "(1, 1, 'Karadeniz Gıda'), (1, 2, 'KARADENİZ GIDA'), (2, 1, 'KARADENİZ GIDA')");
+    Exec("INSERT INTO " + db +
+         "OS_URUN (T_HESAPID, T_URUNID, T_URUN_ADI) VALUES (1, 1, 'İncir'), (1, 2, 'incir')");
+
+    auto refused = [&](const char* what) {
+        try {
+            installer.Upgrade();
+            ADD_FAILURE() << "the upgrade merged two names";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.message().contains("Aynı sayılan adlar var")) << e.what();
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(what))) << e.what();
+            EXPECT_TRUE(e.message().contains("hesap 1")) << e.what();
+        }
+        EXPECT_EQ(
+            Scalar("SELECT COUNT(*) FROM " + db + "DB_SCHEMA_VERSION WHERE VERSION = 4").toInt(),
+            0);
+        EXPECT_EQ(collation("OS_KULLANICI", "T_ADISOYADI"), "utf8mb4_uca1400_turkish_nopad_as_ci");
+        EXPECT_EQ(collation("OS_FIRMA", "T_FIRMA_ADI"), "utf8mb4_uca1400_turkish_nopad_as_ci");
+    };
+    refused("firma adı");
+    Exec("UPDATE " + db + "OS_FIRMA SET T_FIRMA_ADI = 'KARADENİZ GIDA 2' WHERE T_FIRMAID = 2");
+    refused("ürün adı");
+    Exec("UPDATE " + db + "OS_URUN SET T_URUN_ADI = 'İncir (kuru)' WHERE T_URUNID = 2");
+    EXPECT_GE(installer.Upgrade(), 1);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM " + db + "DB_SCHEMA_VERSION WHERE VERSION = 4").toInt(),
+              1);
+    EXPECT_EQ(installer.CurrentVersion(), latest);
+    EXPECT_EQ(installer.Upgrade(), 0);
+
+    const QVariant asCi = Scalar(
+        "SELECT COUNT(*) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = ? "
+        "AND COLLATION_NAME IS NOT NULL AND COLLATION_NAME <> "
+        "'utf8mb4_uca1400_turkish_nopad_ai_ci' AND COLUMN_NAME NOT IN ('T_MAILADRES', 'T_SIFRE')",
+        {name});
+    EXPECT_EQ(asCi.toInt(), 0);
+    EXPECT_EQ(collation("OS_KULLANICI", "T_MAILADRES"), "utf8mb4_bin");
+    EXPECT_EQ(collation("OS_KULLANICI", "T_SIFRE"), "utf8mb4_bin");
+    EXPECT_EQ(Scalar("SELECT DEFAULT_COLLATION_NAME FROM information_schema.SCHEMATA "
+                     "WHERE SCHEMA_NAME = ?",
+                     {name})
+                  .toString(),
+              "utf8mb4_uca1400_turkish_nopad_ai_ci");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM " + db + "OS_FIRMA WHERE T_FIRMA_ADI = 'karadeniz gıda'")
+                  .toInt(),
+              2);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM " + db + "VIEW_OS_FIRMA_BORCALACAK").toInt(), 3);
+    EXPECT_THROW(
+        Exec("INSERT INTO " + db +
+             "OS_FIRMA (T_HESAPID, T_FIRMAID, T_FIRMA_ADI) VALUES (1, 3, 'karadeniz gıda')"),
+        DbError);
+    Exec(QStringLiteral("DROP DATABASE `%1`").arg(name));
+}
+
 TEST_F(SchemaTest, NamesSortInTurkishAlphabeticalOrder) {
     const QStringList names{"Zeytin", "Çınar", "Ilgın",  "Işık", "İpek", "Cam",
                             "Şeker",  "Su",    "Ödemiş", "Ova",  "Ümit", "Un"};

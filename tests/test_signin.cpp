@@ -113,19 +113,43 @@ TEST_F(SignInTest, AcceptedCredentialsHideForgottenPasswordAndLockTheFields) {
     EXPECT_EQ(Ini(QStringLiteral("Login"), QStringLiteral("KullanıcıKodu")), QString());
 }
 
-TEST_F(SignInTest, UnreachableDatabaseStopsWithoutAMessage) {
+TEST_F(SignInTest, UnreachableDatabaseIsSaidNamingTheServerAndTheNextTryWorks) {
     AddUser(QStringLiteral("ali@ornek.com"), QStringLiteral("dogru"));
     data_->Disconnect();
     const DbTarget saved = FrmData::Target();
-    DbTarget nowhere = saved;
-    nowhere.socket = dir_.filePath(QStringLiteral("yok.sock"));
-    FrmData::SetTarget(nowhere);
+    DbTarget missingSocket = saved;
+    missingSocket.socket = dir_.filePath(QStringLiteral("yok.sock"));
+    DbTarget closedPort;  // a closed TCP port answers at once
+    closedPort.host = QStringLiteral("127.0.0.1");
+    closedPort.port = 1;
+    DbTarget wrongPassword = saved;
+    wrongPassword.password = QStringLiteral("yanlis");
+    const struct {
+        DbTarget target;
+        QString message;
+    } cases[] = {
+        {missingSocket, QStringLiteral("- Sunucuya ulaşılamadı: %1. Ağ bağlantınızı ve sunucu "
+                                       "adresini kontrol edip tekrar deneyiniz.")
+                            .arg(missingSocket.socket)},
+        {closedPort, QStringLiteral("- Sunucuya ulaşılamadı: 127.0.0.1:1. Ağ bağlantınızı ve "
+                                    "sunucu adresini kontrol edip tekrar deneyiniz.")},
+        {wrongPassword, QStringLiteral("- Sunucu (%1) programın veritabanı kullanıcısını kabul "
+                                       "etmedi. Sistem yöneticinize haber veriniz.")
+                            .arg(saved.socket)},
+    };
+    for (const auto& c : cases) {
+        FrmData::SetTarget(c.target);
+        SignIn(QStringLiteral("ali@ornek.com"), QStringLiteral("dogru"));
+        FrmData::SetTarget(saved);
+        EXPECT_FALSE(Form().MemoLogin->isHidden());
+        EXPECT_EQ(LastMessage(), c.message);
+        EXPECT_TRUE(Form().BtnLoginGiris->isEnabled());
+        EXPECT_FALSE(Form().BtnLoginSifremiUnuttum->isHidden());
+        EXPECT_FALSE(data_->IsConnected());
+    }
+    // The server is back: the same button signs in.
     SignIn(QStringLiteral("ali@ornek.com"), QStringLiteral("dogru"));
-    FrmData::SetTarget(saved);
-    EXPECT_TRUE(Form().MemoLogin->isHidden());
-    EXPECT_TRUE(Form().MemoLogin->toPlainText().isEmpty());
-    EXPECT_TRUE(Form().BtnLoginGiris->isEnabled());
-    EXPECT_FALSE(Form().BtnLoginSifremiUnuttum->isHidden());
+    EXPECT_FALSE(Form().BtnLoginGiris->isEnabled());
 }
 
 TEST_F(SignInTest, SingleAccountIsEnteredAutomatically) {
@@ -231,6 +255,17 @@ TEST_F(SignInTest, MailIsLowerCaseAndTextsAreBoundAndPasswordDigestedAsUtf8) {
     ASSERT_TRUE(data_->VeritabaniBaglan());
     SignIn(QStringLiteral("x' or '1'='1"), QStringLiteral("x' or '1'='1"));
     EXPECT_EQ(LastMessage(), kWrong);
+}
+
+// Caps Lock on a Turkish keyboard types İ for i: the address is still the user's.
+TEST_F(SignInTest, MailTypedWithTurkishCapitalsSignsIn) {
+    const qint64 user = AddUser(QStringLiteral("info@ege.com.tr"), QStringLiteral("gizli"));
+    Link(user, AddAccount(QStringLiteral("Ege")));
+    Form().ELoginMailAdresi->insert(QStringLiteral("İNFO@EGE.COM.TR"));
+    EXPECT_EQ(Form().ELoginMailAdresi->text(), QStringLiteral("info@ege.com.tr"));
+    Form().ELoginSifre->setText(QStringLiteral("gizli"));
+    Form().BtnLoginGiris->click();
+    EXPECT_EQ(Oturum.KullaniciID, user);
 }
 
 TEST_F(SignInTest, SeveralAccountsAreListedInTurkishOrderForTheUserToChoose) {

@@ -2,7 +2,7 @@
 # Sourced by run.sh and test.sh.
 TAVLORA_PACKAGES=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libqt6sql6-mysql libmariadb-dev libgl-dev
+  qt6-base-dev libqt6sql6-mysql libmariadb-dev libgl-dev qt6-translations-l10n
   mariadb-server mariadb-client
   libcurl4-openssl-dev zlib1g-dev
   libgtest-dev libbenchmark-dev

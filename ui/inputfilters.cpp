@@ -11,6 +11,7 @@
 #include <QValidator>
 #include <algorithm>
 
+#include "data/gerekli.h"
 #include "ui/numbers.h"
 
 namespace tavlora {
@@ -146,12 +147,6 @@ QString BuyukHarf(const QString& text) {
     return out;
 }
 
-QString KucukHarf(const QString& text) {
-    QString out = text;
-    for (QChar& c : out) c = c == u'\u0130' ? u'i' : c.toLower();
-    return out;
-}
-
 namespace {
 
 // Rewrites the text as it is edited; the line edit runs it on every change,
@@ -160,7 +155,7 @@ class HarfDonusturucu : public QValidator {
 public:
     HarfDonusturucu(bool upper, QObject* parent) : QValidator(parent), upper_(upper) {}
     State validate(QString& input, int&) const override {
-        input = upper_ ? BuyukHarf(input) : KucukHarf(input);
+        input = upper_ ? BuyukHarf(input) : MailKucukHarf(input);
         return Acceptable;
     }
 

@@ -53,8 +53,6 @@ std::optional<TusSonucu> MiktarYapistir(const EditDurumu& state, const QString& 
 
 // Letter case as Turkish users expect it ("fatura" -> "FATURA", i -> İ).
 QString BuyukHarf(const QString& text);
-// Lower case for mail addresses: plain Latin mapping, never a dotless ı.
-QString KucukHarf(const QString& text);
 
 // The rules one kind of edit applies to every way its text can change. A rule
 // left empty lets the edit do its own thing.
