@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "forms/ualissatisislemleri.h"
 #include "forms/ufirmaislemleri.h"
 #include "forms/ustokkarti.h"
 #include "ui/workwindow.h"
@@ -20,7 +21,8 @@ const QList<std::pair<QString, Factory>>& Factories() {
     static const QList<std::pair<QString, Factory>> factories{
         {kFrmFirmaIslemleri, [](QWidget* p) -> TWorkWindow* { return new FrmFirmaIslemleri(p); }},
         {kFrmStokKarti, [](QWidget* p) -> TWorkWindow* { return new FrmStokKarti(p); }},
-        {kFrmAlisSatisIslemleri, [](QWidget* p) { return FrameOnly(kFrmAlisSatisIslemleri, p); }},
+        {kFrmAlisSatisIslemleri,
+         [](QWidget* p) -> TWorkWindow* { return new FrmAlisSatisIslemleri(p); }},
         {kFrmOdemeIslemleri, [](QWidget* p) { return FrameOnly(kFrmOdemeIslemleri, p); }},
         {kFrmAlisSatisTakip, [](QWidget* p) { return FrameOnly(kFrmAlisSatisTakip, p); }},
     };

@@ -75,15 +75,7 @@ Client& TheClient() {
 
 // The statement alone: run it and read every value of every row.
 void Bare(const QString& sql) {
-    QSqlQuery q(TheClient().data.Connection());
-    q.setForwardOnly(true);
-    if (!q.exec(sql)) {
-        std::fprintf(stderr, "%s\n%s\n", qPrintable(q.lastError().text()), qPrintable(sql));
-        std::abort();
-    }
-    const int n = q.record().count();
-    while (q.next())
-        for (int i = 0; i < n; ++i) benchmark::DoNotOptimize(q.value(i));
+    bench::ReadAll(TheClient().data.Connection(), sql);
 }
 
 const QString kCompanyList = QStringLiteral(

@@ -1,10 +1,14 @@
 #include "benchdb.h"
 
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <cstdio>
 #include <cstdlib>
 
@@ -16,7 +20,11 @@ namespace tavlora::bench {
 
 namespace {
 const QString kAdmin = QStringLiteral("bench-admin");
-const QString kDir = QStringLiteral("/tmp/tavlora-bench");
+// One server folder per build folder: benchmarks of two checkouts may run at once.
+QString ServerDir() {
+    return QStringLiteral("/tmp/tavlora-bench-%1")
+        .arg(qHash(QCoreApplication::applicationFilePath()), 0, 16);
+}
 
 [[noreturn]] void Die(const QString& what) {
     std::fprintf(stderr, "%s\n", qPrintable(what));
@@ -30,6 +38,7 @@ BenchDb& BenchDb::Instance() {
 }
 
 BenchDb::BenchDb() {
+    const QString kDir = ServerDir();
     LocalServer server(kDir);
     server.Stop();
     QDir(kDir).removeRecursively();
@@ -58,8 +67,8 @@ BenchDb::BenchDb() {
 
 void BenchDb::Shutdown() {
     QSqlDatabase::removeDatabase(kAdmin);
-    LocalServer(kDir).Stop();
-    QDir(kDir).removeRecursively();
+    LocalServer(ServerDir()).Stop();
+    QDir(ServerDir()).removeRecursively();
 }
 
 void BenchDb::Exec(const QString& sql) {
@@ -78,6 +87,15 @@ bool BenchDb::Seeded(const QString& what) {
     if (done.contains(what)) return true;
     done.insert(what);
     return false;
+}
+
+void ReadAll(const QSqlDatabase& db, const QString& sql) {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(sql)) Die(q.lastError().text() + QStringLiteral("\n") + sql);
+    const int n = q.record().count();
+    while (q.next())
+        for (int i = 0; i < n; ++i) benchmark::DoNotOptimize(q.value(i));
 }
 
 }  // namespace tavlora::bench

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
 
@@ -22,5 +23,9 @@ public:
 private:
     BenchDb();
 };
+
+// A statement run bare on a connection, every value of every row read; a
+// failure ends the run.
+void ReadAll(const QSqlDatabase& db, const QString& sql);
 
 }  // namespace tavlora::bench

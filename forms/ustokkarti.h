@@ -26,6 +26,10 @@ public:
     void BtnKaydetClick();
     void BtnVazgecClick();
 
+    // Fills a combo with the names of a shared code list ('STOKBIRIM', 'KDVORANI'),
+    // nothing chosen. The invoice window fills its unit and VAT lists the same way.
+    static void KodListesiDoldur(QComboBox* combo, const QString& list);
+
     // Help texts, then the list: run at every activation.
     void FormActivate() override;
 
@@ -35,7 +39,6 @@ protected:
     void SatirYukle(Query& list) override;
 
 private:
-    void KodListesiDoldur(QComboBox* combo, const QString& list);
     // Names of every unit, passive ones too, by code: the list shows them
     // without joining the code list for each of its rows.
     void BirimAdlariniOku();

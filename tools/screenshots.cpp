@@ -19,10 +19,13 @@
 #include "data/frmdata.h"
 #include "data/localserver.h"
 #include "data/oturum.h"
-#include "ui/workwindow.h"
+#include "forms/ualissatisislemleri.h"
 #include "forms/ufirmaislemleri.h"
 #include "forms/ustokkarti.h"
+#include "ui/dateedit.h"
+#include "ui/picklist.h"
 #include "ui/skin.h"
+#include "ui/workwindow.h"
 
 using namespace tavlora;
 
@@ -87,6 +90,36 @@ bool MasterData(const QString& out) {
     return Save(products, out + QStringLiteral("/products.png"));
 }
 
+// A sale invoice being entered: header filled, three pending lines listed.
+bool Invoice(const QString& out) {
+    Oturum.AktifForm = QStringLiteral("FrmAlisSatisIslemleri");
+    FormAciklamaYukle();
+    FrmAlisSatisIslemleri invoice;
+    invoice.show();
+    invoice.activateWindow();
+    Settle(300);
+    invoice.ComboIslemTuru->setCurrentIndex(1);
+    invoice.E_FaturaNo->setText(QStringLiteral("SAT-2025-014"));
+    invoice.DateFaturaTarihi->setText(QStringLiteral("14.03.2025"));
+    invoice.ComboFirma->setCurrentIndex(
+        invoice.ComboFirma->findText(QString::fromUtf8("Ege Zeytin A.Ş."), Qt::MatchStartsWith));
+    invoice.E_Not->setText(QString::fromUtf8("Mart sevkiyatı"));
+    const char* lines[][3] = {{"Zeytinyağı 1 L", "24", "189,90"},
+                              {"Fındık İç 500 g", "12", "142,50"},
+                              {"Çay 1 Kg", "5", "210,00"}};
+    for (const auto& l : lines) {
+        invoice.ComboUrun->setCurrentIndex(invoice.ComboUrun->findText(QString::fromUtf8(l[0])));
+        invoice.E_Miktar->setText(QString::fromUtf8(l[1]));
+        invoice.E_BirimFiyat->setText(QString::fromUtf8(l[2]));
+        invoice.BtnEkleClick();
+    }
+    invoice.ComboUrun->setCurrentIndex(invoice.ComboUrun->findText(QString::fromUtf8("Çay 1 Kg")));
+    invoice.E_Miktar->setText(QStringLiteral("2"));
+    invoice.E_BirimFiyat->setText(QStringLiteral("210,00"));
+    Settle(300);
+    return Save(invoice, out + QStringLiteral("/invoices.png"));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -136,6 +169,7 @@ int main(int argc, char** argv) {
             Settle(1300);  // one tick of the clock
             if (!Save(window, out + QStringLiteral("/workpanel.png"))) rc = 1;
             if (!MasterData(out)) rc = 1;
+            if (!Invoice(out)) rc = 1;
         }
         window.TimPing->stop();
     }
