@@ -22,11 +22,35 @@ QString AppSettings::FilePath() {
     return user;
 }
 
+QList<DbServer> ServersOf(const DbTarget& target) {
+    QList<DbServer> servers;
+    const QStringList names = target.host.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (QString name : names) {
+        name = name.trimmed();
+        if (name.isEmpty()) continue;
+        DbServer s{name, target.port};
+        const int colon = name.lastIndexOf(QLatin1Char(':'));
+        bool ok = false;
+        const int port = colon > 0 ? name.mid(colon + 1).toInt(&ok) : 0;
+        if (ok && port > 0 && port < 65536) s = {name.left(colon), port};
+        servers.append(s);
+    }
+    if (servers.isEmpty()) servers.append({target.host.trimmed(), target.port});
+    return servers;
+}
+
 AppSettings AppSettings::Load() {
     AppSettings s;
     QSettings ini(FilePath(), QSettings::IniFormat);
-    s.dbHost = ini.value(QStringLiteral("Database/Host")).toString().trimmed();
+    // A value with commas (several servers) comes back as a list.
+    auto text = [&ini](const QString& key) {
+        const QVariant v = ini.value(key);
+        return v.typeId() == QMetaType::QStringList ? v.toStringList().join(QLatin1Char(','))
+                                                    : v.toString();
+    };
+    s.dbHost = text(QStringLiteral("Database/Host")).trimmed();
     s.dbSocket = ini.value(QStringLiteral("Database/Socket")).toString().trimmed();
+    s.dbTlsCa = text(QStringLiteral("Database/Tls")).trimmed();
     s.updateHost = ini.value(QStringLiteral("Update/FtpHost")).toString().trimmed();
     s.helpUrl =
         ini.value(QStringLiteral("Help/Url"), QStringLiteral("https://tavlora.com.tr/yardim"))

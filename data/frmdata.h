@@ -51,7 +51,11 @@ public:
     QueryModel* DataBorc;
 
 private:
+    // Opens one server of the target; false with lastConnectError_ set.
+    bool OpenServer(QSqlDatabase& db, const DbServer& server);
+
     DbError lastConnectError_{QString(), QString(), 0};
+    int currentServer_ = 0;  // of the target's servers, the one in use or tried first
 };
 
 // The configured server as the user knows it: its host name, or the socket.
