@@ -24,15 +24,17 @@ const char* kUsage =
     "Commands:\n"
     "  install [--demo] [--client-host H]   install or upgrade the schema, create the client user\n"
     "  add-user --mail M --password P [--name N] [--phone T] [--warning-ticks N]\n"
-    "  add-account --name N [--address A] [--city C] [--district D]\n"
-    "  link --mail M --account NAME [--role CODE]\n"
+    "  add-account --name N [--address A] [--city C] [--district D] [--allow-duplicate]\n"
+    "  link --mail M (--account NAME | --account-id ID) [--role CODE]\n"
     "  list                                  users, accounts and links\n"
     "  backup --out FILE                     compressed consistent dump (schema version inside)\n"
     "  restore FILE [--force]                load a backup (empty database; --force replaces)\n"
+    "  stop                                  stop the local server (with --local)\n"
     "\n"
     "Connection options:\n"
     "  --local            the program's own local server (started when needed)\n"
     "  --local-dir DIR    a local server folder other than the default\n"
+    "  --new-local-data   create new, empty local books where earlier data is missing\n"
     "  --host H --port P  a server over TCP (default port 3306)\n"
     "  --socket PATH      a server over a Unix socket\n"
     "  --admin-user U --admin-password P   administrative credentials (default root, empty)\n"
@@ -117,7 +119,23 @@ int AddAccount(const QCommandLineParser& p, QTextStream& out) {
     const QString name = Required(p, QStringLiteral("name"));
     Query q(kConnection);
     const qint64 id = InTransaction(kConnection, [&] {
+        // Taken first: it locks the accounts, so two runs cannot both pass the name check.
         const qint64 newId = NextId(q, QStringLiteral("OS_HESAP"), QStringLiteral("T_HESAPID"));
+        if (!p.isSet(QStringLiteral("allow-duplicate"))) {
+            // Compared by the server, so letter case follows the column's Turkish collation.
+            q.Close();
+            q.Clear();
+            q.Add(QStringLiteral("SELECT T_HESAPID, T_HESAP_ADI FROM OS_HESAP"));
+            q.Add(QStringLiteral("WHERE T_HESAP_ADI = :NAME ORDER BY T_HESAPID"));
+            q.Bind(QStringLiteral("NAME"), name);
+            q.Open();
+            if (q.RecordCount() > 0)
+                throw Usage(QStringLiteral("Bu adda bir hesap zaten var / an account of this name "
+                                           "exists: %1 (id %2); --allow-duplicate ile yine de "
+                                           "eklenir / adds it anyway")
+                                .arg(q.FieldByName(QStringLiteral("T_HESAP_ADI")).AsString())
+                                .arg(q.FieldByName(QStringLiteral("T_HESAPID")).AsInteger()));
+        }
         q.Close();
         q.Clear();
         q.Add(
@@ -137,25 +155,44 @@ int AddAccount(const QCommandLineParser& p, QTextStream& out) {
 
 int Link(const QCommandLineParser& p, QTextStream& out) {
     const QString mail = MailKucukHarf(Required(p, QStringLiteral("mail")));
-    const QString account = Required(p, QStringLiteral("account"));
+    const bool byId = p.isSet(QStringLiteral("account-id"));
+    if (byId == p.isSet(QStringLiteral("account")))
+        throw Usage(
+            QStringLiteral("--account ya da --account-id gerekli (biri) / "
+                           "give one of --account and --account-id"));
     bool ok = true;
+    const qint64 wantedId = byId ? p.value(QStringLiteral("account-id")).toLongLong(&ok) : 0;
+    if (!ok || (byId && wantedId <= 0))
+        throw Usage(QStringLiteral("--account-id: pozitif tamsayı / positive integer"));
+    const QString given =
+        byId ? p.value(QStringLiteral("account-id")) : Required(p, QStringLiteral("account"));
     const int role =
         p.isSet(QStringLiteral("role")) ? p.value(QStringLiteral("role")).toInt(&ok) : 1;
     if (!ok) throw Usage(QStringLiteral("--role: tamsayı / integer"));
     Query q(kConnection);
+    QString account;
+    qint64 accountId = 0;
     InTransaction(kConnection, [&] {
         const qint64 userId = UserIdByMail(q, mail);
         q.Close();
         q.Clear();
-        q.Add(QStringLiteral("SELECT T_HESAPID FROM OS_HESAP WHERE T_HESAP_ADI = :NAME"));
-        q.Bind(QStringLiteral("NAME"), account);
+        q.Add(QStringLiteral("SELECT T_HESAPID, T_HESAP_ADI FROM OS_HESAP"));
+        if (byId) {
+            q.Add(QStringLiteral("WHERE T_HESAPID = :ID"));
+            q.Bind(QStringLiteral("ID"), wantedId);
+        } else {
+            q.Add(QStringLiteral("WHERE T_HESAP_ADI = :NAME"));
+            q.Bind(QStringLiteral("NAME"), given);
+        }
         q.Open();
         if (q.RecordCount() != 1)
             throw Usage(q.RecordCount() == 0
-                            ? QStringLiteral("Hesap yok / no such account: %1").arg(account)
-                            : QStringLiteral("Bu adda birden çok hesap var / ambiguous account: %1")
-                                  .arg(account));
-        const qint64 accountId = q.FieldByName(QStringLiteral("T_HESAPID")).AsInteger();
+                            ? QStringLiteral("Hesap yok / no such account: %1").arg(given)
+                            : QStringLiteral("Bu adda birden çok hesap var; --account-id ile "
+                                             "seçin / ambiguous account, use --account-id: %1")
+                                  .arg(given));
+        accountId = q.FieldByName(QStringLiteral("T_HESAPID")).AsInteger();
+        account = q.FieldByName(QStringLiteral("T_HESAP_ADI")).AsString();
         // The user picks an account by its name, so names must differ per user.
         q.Close();
         q.Clear();
@@ -183,7 +220,8 @@ int Link(const QCommandLineParser& p, QTextStream& out) {
         q.Bind(QStringLiteral("ROLE"), role);
         q.Execute();
     });
-    out << "link " << mail << " -> " << account << " (role " << role << ")" << Qt::endl;
+    out << "link " << mail << " -> " << account << " (id " << accountId << ", role " << role << ")"
+        << Qt::endl;
     return 0;
 }
 
@@ -228,6 +266,20 @@ int List(QTextStream& out) {
     return 0;
 }
 
+int StopLocal(LocalServer& server, QTextStream& out, QTextStream& err) {
+    const QString where = server.BaseDir();
+    if (!server.IsRunning()) {
+        out << "Yerel sunucu çalışmıyor / local server is not running: " << where << Qt::endl;
+        return 0;
+    }
+    if (!server.Stop()) {
+        err << "Yerel sunucu durdurulamadı / local server did not stop: " << where << Qt::endl;
+        return 1;
+    }
+    out << "Yerel sunucu durduruldu / local server stopped: " << where << Qt::endl;
+    return 0;
+}
+
 }  // namespace
 
 QString PasswordDigest(const QString& password) {
@@ -237,17 +289,26 @@ QString PasswordDigest(const QString& password) {
 int RunAdmin(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     QCommandLineParser p;
     p.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
-    for (const char* flag : {"local", "demo", "force"})
+    for (const char* flag : {"local", "demo", "force", "allow-duplicate", "new-local-data"})
         p.addOption(QCommandLineOption(QString::fromLatin1(flag)));
     for (const char* opt :
-         {"local-dir", "host", "port", "socket", "admin-user", "admin-password", "password",
-          "database", "client-host", "mail", "name", "phone", "warning-ticks", "account", "role",
-          "address", "city", "district", "out"})
+         {"local-dir",      "host",     "port",          "socket",      "admin-user",
+          "admin-password", "password", "database",      "client-host", "mail",
+          "name",           "phone",    "warning-ticks", "account",     "account-id",
+          "role",           "address",  "city",          "district",    "out"})
         p.addOption(
             QCommandLineOption(QString::fromLatin1(opt), QString(), QStringLiteral("value")));
     p.addOption(QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")}));
     if (!p.parse(arguments)) {
-        err << p.errorText() << Qt::endl << kUsage;
+        QStringList unknown = p.unknownOptionNames();
+        for (QString& name : unknown)
+            name.prepend(name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"));
+        if (!unknown.isEmpty())
+            err << "Bilinmeyen seçenek / unknown option: " << unknown.join(QStringLiteral(", "))
+                << Qt::endl;
+        else
+            err << "Geçersiz seçenek kullanımı / invalid option use: " << p.errorText() << Qt::endl;
+        err << kUsage;
         return 2;
     }
     const QStringList positional = p.positionalArguments();
@@ -264,26 +325,50 @@ int RunAdmin(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     static const QStringList commands{QStringLiteral("install"),     QStringLiteral("add-user"),
                                       QStringLiteral("add-account"), QStringLiteral("link"),
                                       QStringLiteral("list"),        QStringLiteral("backup"),
-                                      QStringLiteral("restore")};
+                                      QStringLiteral("restore"),     QStringLiteral("stop")};
     if (!commands.contains(command)) {
         err << "Bilinmeyen komut / unknown command: " << command << Qt::endl << kUsage;
         return 2;
+    }
+    int port = 3306;
+    if (p.isSet(QStringLiteral("port"))) {
+        bool ok = false;
+        port = p.value(QStringLiteral("port")).toInt(&ok);
+        if (!ok || port < 1 || port > 65535) {
+            err << "--port: 1 ile 65535 arasında bir sayı olmalı / must be a number from 1 to "
+                   "65535: "
+                << p.value(QStringLiteral("port")) << Qt::endl;
+            return 2;
+        }
     }
     const QString database = p.value(QStringLiteral("database")).isEmpty()
                                  ? QStringLiteral("system")
                                  : p.value(QStringLiteral("database"));
 
     QString socket = p.value(QStringLiteral("socket"));
-    if (p.isSet(QStringLiteral("local")) || p.isSet(QStringLiteral("local-dir"))) {
-        LocalServer local(p.isSet(QStringLiteral("local-dir"))
-                              ? p.value(QStringLiteral("local-dir"))
-                              : LocalServer::DefaultBaseDir());
+    const bool local = p.isSet(QStringLiteral("local")) || p.isSet(QStringLiteral("local-dir"));
+    if (command == QStringLiteral("stop") && !local) {
+        err << "stop yalnızca yerel sunucu içindir / stop is for the local server: use --local"
+            << Qt::endl;
+        return 2;
+    }
+    if (local) {
+        LocalServer server(p.isSet(QStringLiteral("local-dir"))
+                               ? p.value(QStringLiteral("local-dir"))
+                               : LocalServer::DefaultBaseDir());
+        server.RememberDataIn(LocalServer::DefaultRecordFile());
+        if (command == QStringLiteral("stop")) return StopLocal(server, out, err);
+        if (p.isSet(QStringLiteral("new-local-data"))) server.AllowNewBooks();
         QString error;
-        if (!local.Start(&error)) {
+        if (!server.Start(&error)) {
             err << error << Qt::endl;
+            if (server.DataMissing())
+                err << "Yeni, boş bir veritabanı için --new-local-data ekleyin / add "
+                       "--new-local-data to create new, empty books there"
+                    << Qt::endl;
             return 1;
         }
-        socket = local.SocketPath();
+        socket = server.SocketPath();
     } else if (socket.isEmpty() && p.value(QStringLiteral("host")).isEmpty()) {
         err << "Sunucu belirtilmedi / no server given: use --host, --socket or --local" << Qt::endl;
         return 2;
@@ -293,8 +378,7 @@ int RunAdmin(const QStringList& arguments, QTextStream& out, QTextStream& err) {
         ServerAccess access;
         access.host = p.value(QStringLiteral("host"));
         access.socket = socket;
-        if (!p.value(QStringLiteral("port")).isEmpty())
-            access.port = p.value(QStringLiteral("port")).toInt();
+        access.port = port;
         if (!p.value(QStringLiteral("admin-user")).isEmpty())
             access.user = p.value(QStringLiteral("admin-user"));
         access.password = p.value(QStringLiteral("admin-password"));
@@ -312,9 +396,7 @@ int RunAdmin(const QStringList& arguments, QTextStream& out, QTextStream& err) {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), kConnection);
         db.setHostName(socket.isEmpty() ? p.value(QStringLiteral("host"))
                                         : QStringLiteral("localhost"));
-        db.setPort(p.value(QStringLiteral("port")).isEmpty()
-                       ? 3306
-                       : p.value(QStringLiteral("port")).toInt());
+        db.setPort(port);
         db.setUserName(p.value(QStringLiteral("admin-user")).isEmpty()
                            ? QStringLiteral("root")
                            : p.value(QStringLiteral("admin-user")));

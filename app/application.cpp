@@ -4,11 +4,11 @@
 #include <QMessageBox>
 
 #include "app/dailybackup.h"
+#include "app/localbooks.h"
 #include "app/uanaform.h"
 #include "data/config.h"
 #include "data/dberror.h"
 #include "data/frmdata.h"
-#include "data/localserver.h"
 #include "data/query.h"
 #include "ui/dialogs.h"
 #include "ui/skin.h"
@@ -65,15 +65,10 @@ int RunProgram(int argc, char** argv) {
     DbTarget target;
     if (settings.usesLocalServer()) {
         LocalServer local;
-        QString error;
-        if (!local.Prepare(&error)) {
-            ShowError(nullptr, QStringLiteral("Tavlora"), error);
-            return 1;
-        }
-        target.socket = local.SocketPath();
+        if (!StartLocalBooks(local, &target)) return 1;
         ServerAccess access;
         access.socket = local.SocketPath();
-        SetDailyBackup(DailyBackupSetup{access, local.BaseDir() + QStringLiteral("/backups")});
+        SetDailyBackup(DailyBackupSetup{access, local.BackupDir()});
     } else {
         target.host = settings.dbHost;
         target.tlsCa = settings.dbTlsCa;

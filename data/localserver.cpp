@@ -9,9 +9,11 @@
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QProcess>
+#include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QStandardPaths>
+#include <QStorageInfo>
 #include <QThread>
 #include <csignal>
 
@@ -28,9 +30,75 @@ bool ProcessAlive(qint64 pid) {
 QStringList RunAsRootOption() {
     return ::geteuid() == 0 ? QStringList{QStringLiteral("--user=root")} : QStringList{};
 }
+
+// A folder not created yet is measured on the disk it will be created on.
+qint64 FreeBytesAt(const QString& path) {
+    QFileInfo at(path);
+    while (!at.exists() && !at.isRoot() && at.absolutePath() != at.absoluteFilePath())
+        at = QFileInfo(at.absolutePath());
+    const QStorageInfo storage(at.absoluteFilePath());
+    return storage.isValid() ? storage.bytesAvailable() : -1;
+}
+
+bool LogSaysDiskFull(const QString& log) {
+    static const QStringList signs{QStringLiteral("No space left"), QStringLiteral("errno: 28"),
+                                   QStringLiteral("Errcode: 28"), QStringLiteral("disk full"),
+                                   QStringLiteral("Disk full")};
+    for (const QString& sign : signs)
+        if (log.contains(sign)) return true;
+    return false;
+}
+
+const QString kRecordKey = QStringLiteral("LocalServer/DataFolders");
 }  // namespace
 
-LocalServer::LocalServer(QString baseDir) : baseDir_(std::move(baseDir)) {}
+LocalServer::LocalServer(QString baseDir)
+    : baseDir_(std::move(baseDir)), freeSpace_(&FreeBytesAt) {}
+
+QString LocalServer::DefaultRecordFile() {
+    QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (config.isEmpty()) config = QDir::homePath() + QStringLiteral("/.config");
+    return config + QStringLiteral("/tavlora/localserver.ini");
+}
+
+bool LocalServer::HasData() const {
+    return QFileInfo::exists(DataDir() + QStringLiteral("/mysql"));
+}
+
+bool LocalServer::RecordedHere() const {
+    if (recordFile_.isEmpty()) return false;
+    const QSettings record(recordFile_, QSettings::IniFormat);
+    return record.value(kRecordKey)
+        .toStringList()
+        .contains(QFileInfo(DataDir()).absoluteFilePath());
+}
+
+void LocalServer::RecordData() const {
+    if (recordFile_.isEmpty() || RecordedHere()) return;
+    QSettings record(recordFile_, QSettings::IniFormat);
+    QStringList folders = record.value(kRecordKey).toStringList();
+    folders.append(QFileInfo(DataDir()).absoluteFilePath());
+    record.setValue(kRecordKey, folders);
+}
+
+bool LocalServer::DataMissing() const {
+    return !HasData() && RecordedHere();
+}
+
+QString LocalServer::DataMissingText() const {
+    return QStringLiteral(
+               "Kayıtlarınız bulunamadı: daha önce verilerinizin bulunduğu \"%1\" klasörü boş "
+               "ya da yok. Klasör silinmiş, taşınmış ya da bulunduğu disk takılı olmayabilir.")
+        .arg(QDir::toNativeSeparators(QFileInfo(DataDir()).absoluteFilePath()));
+}
+
+QString LocalServer::NoSpaceText() const {
+    return QStringLiteral(
+               "Yerel veritabanı için \"%1\" klasörünün bulunduğu diskte en az %2 MB boş yer "
+               "gerekiyor; yer açıp programı yeniden başlatın.")
+        .arg(QDir::toNativeSeparators(QFileInfo(baseDir_).absoluteFilePath()))
+        .arg(kSpaceForCreation / (1024 * 1024));
+}
 
 QString LocalServer::DefaultBaseDir() {
     QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
@@ -61,11 +129,11 @@ bool LocalServer::IsAnswering() const {
     return ok;
 }
 
-bool LocalServer::Install(QString* error) {
+LocalServer::InstallResult LocalServer::Install(QString* error) {
     const QString installer = FindServerBinary(QStringLiteral("mariadb-install-db"));
     if (installer.isEmpty()) {
         *error = QStringLiteral("mariadb-install-db bulunamadı (mariadb-server kurulu mu?)");
-        return false;
+        return InstallResult::Failed;
     }
     const QString staging = DataDir() + QStringLiteral(".new");
     QDir(staging).removeRecursively();
@@ -77,22 +145,46 @@ bool LocalServer::Install(QString* error) {
                         QStringLiteral("--skip-test-db")} +
                 RunAsRootOption());
     if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        *error = QStringLiteral("Veritabanı klasörü hazırlanamadı: %1")
-                     .arg(QString::fromLocal8Bit(p.readAll()).right(2000));
+        const QString log = QString::fromLocal8Bit(p.readAll());
+        // Measured before the half-made folder is removed: that is when the disk is full.
+        const qint64 free = freeSpace_(baseDir_);
         QDir(staging).removeRecursively();
-        return false;
+        if (LogSaysDiskFull(log) || (free >= 0 && free < kSpaceForCreation)) {
+            *error = NoSpaceText();
+            return InstallResult::NoSpace;
+        }
+        *error = QStringLiteral("Veritabanı klasörü hazırlanamadı: %1").arg(log.right(2000));
+        return InstallResult::Failed;
     }
     // Renamed only when complete, so an interrupted first start is redone.
     if (!QDir().rename(staging, DataDir())) {
         *error = QStringLiteral("Veritabanı klasörü taşınamadı: %1").arg(DataDir());
-        return false;
+        return InstallResult::Failed;
     }
-    return true;
+    return InstallResult::Done;
 }
 
 bool LocalServer::Start(QString* error, int timeoutMs) {
     QString ignored;
     if (!error) error = &ignored;
+    // Checked before anything is created, so an unmounted disk's mount point stays empty.
+    if (DataMissing() && !allowNewBooks_) {
+        *error = DataMissingText();
+        return false;
+    }
+    if (!HasData()) {
+        const qint64 free = freeSpace_(baseDir_);
+        if (free >= 0 && free < kSpaceForCreation) {
+            *error = NoSpaceText();
+            return false;
+        }
+    }
+    if (!Launch(error, timeoutMs)) return false;
+    RecordData();
+    return true;
+}
+
+bool LocalServer::Launch(QString* error, int timeoutMs) {
     if (!QDir().mkpath(baseDir_)) {
         *error = QStringLiteral("Klasör oluşturulamadı: %1").arg(baseDir_);
         return false;
@@ -127,9 +219,12 @@ bool LocalServer::Start(QString* error, int timeoutMs) {
     QFile::remove(PidPath());
 
     // The system tables' bootstrap has been seen to fail once under heavy load; a
-    // second try on a clean folder is cheap.
-    if (!QFileInfo::exists(DataDir() + QStringLiteral("/mysql")) && !Install(error) && !Install(error))
-        return false;
+    // second try on a clean folder is cheap, unless the disk is full.
+    if (!HasData()) {
+        InstallResult installed = Install(error);
+        if (installed == InstallResult::Failed) installed = Install(error);
+        if (installed != InstallResult::Done) return false;
+    }
 
     QDir().mkpath(TmpDir());
     const QString server = FindServerBinary(QStringLiteral("mariadbd"));
@@ -174,12 +269,17 @@ bool LocalServer::Start(QString* error, int timeoutMs) {
     return false;
 }
 
-void LocalServer::Stop(int timeoutMs) {
+bool LocalServer::IsRunning() const {
+    return ProcessAlive(ReadPid()) || IsAnswering();
+}
+
+bool LocalServer::Stop(int timeoutMs) {
     const qint64 pid = ReadPid();
-    if (!ProcessAlive(pid)) return;
+    if (!ProcessAlive(pid)) return !IsAnswering();
     ::kill(static_cast<pid_t>(pid), SIGTERM);
     QDeadlineTimer wait(timeoutMs);
     while (ProcessAlive(pid) && !wait.hasExpired()) QThread::msleep(20);
+    return !ProcessAlive(pid);
 }
 
 bool LocalServer::Prepare(QString* error, const QString& database, bool demoData) {

@@ -10,6 +10,7 @@
 
 #include "data/config.h"
 #include "data/query.h"
+#include "data/transaction.h"
 
 // Resources of a static library must be registered by hand.
 static void InitSchemaResources() {
@@ -145,7 +146,11 @@ bool SchemaInstaller::HasUsers() {
 
 void SchemaInstaller::AddDemoData() {
     Run(QStringLiteral("USE %1").arg(QuoteName(database_)));
+    // Whole or not at all: a half-seeded book would never be completed, since
+    // the seed runs only while there are no users.
+    Transaction tx(connectionName_);
     RunFile(QStringLiteral(":/schema/demo.sql"));
+    tx.Commit();
 }
 
 }  // namespace tavlora

@@ -54,13 +54,17 @@ QString TestSocket() {
     return socket;
 }
 
-AdminResult RunAdminOn(const QString& database, QStringList args) {
+AdminResult RunAdminCommand(QStringList args) {
     QString out, err;
     QTextStream o(&out), e(&err);
     args.prepend(QStringLiteral("tavlora-admin"));
-    args << QStringLiteral("--socket") << TestSocket() << QStringLiteral("--database") << database;
     const int code = ::tavlora::RunAdmin(args, o, e);
     return {code, out, err};
+}
+
+AdminResult RunAdminOn(const QString& database, QStringList args) {
+    args << QStringLiteral("--socket") << TestSocket() << QStringLiteral("--database") << database;
+    return RunAdminCommand(std::move(args));
 }
 
 const QString& DbTest::DatabaseName() {

@@ -21,6 +21,8 @@ struct AdminResult {
     QString out;
     QString err;
 };
+// tavlora-admin with exactly these arguments.
+AdminResult RunAdminCommand(QStringList args);
 AdminResult RunAdminOn(const QString& database, QStringList args);
 
 // Each test program gets a database of its own on the run's server; each test

@@ -16,12 +16,19 @@ QMessageBox::StandardButton ShowMessage(QWidget* parent, const MessageRequest& r
     QMessageBox box(request.icon, request.title, request.text, request.buttons,
                     parent ? parent : QApplication::activeWindow());
     if (!request.detail.isEmpty()) box.setDetailedText(request.detail);
+    if (request.defaultButton != QMessageBox::NoButton) box.setDefaultButton(request.defaultButton);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
 bool AskYesNo(QWidget* parent, const QString& title, const QString& text) {
     return ShowMessage(parent, {QMessageBox::Question, title, text,
                                 QMessageBox::Yes | QMessageBox::No}) == QMessageBox::Yes;
+}
+
+bool AskYesNoDefaultNo(QWidget* parent, const QString& title, const QString& text) {
+    return ShowMessage(parent, {QMessageBox::Question, title, text,
+                                QMessageBox::Yes | QMessageBox::No, QString(), QMessageBox::No}) ==
+           QMessageBox::Yes;
 }
 
 void ShowError(QWidget* parent, const QString& title, const QString& text, const QString& detail) {
