@@ -241,7 +241,8 @@ bool LocalServer::Launch(QString* error, int timeoutMs) {
                      QStringLiteral("--skip-networking"),
                      QStringLiteral("--character-set-server=utf8mb4"),
                      QStringLiteral("--collation-server=utf8mb4_uca1400_turkish_nopad_ai_ci")};
-    args += RunAsRootOption();
+    // Options naming the user (a cluster node runs as mysql) win over root.
+    if (extraOptions_.filter(QStringLiteral("--user=")).isEmpty()) args += RunAsRootOption();
     args += extraOptions_;
     qint64 started = 0;
     QProcess process;

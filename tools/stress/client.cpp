@@ -210,6 +210,7 @@ int RunClient(const QStringList& args) {
     SetInternetProbe([] { return true; });
     DbTarget target;
     target.socket = Arg(args, QStringLiteral("--socket"));
+    target.host = Arg(args, QStringLiteral("--hosts"));
     target.database = Arg(args, QStringLiteral("--database"));
     FrmData::SetTarget(target);
 

@@ -2,12 +2,13 @@
 // program starts, while the scenario kills what it kills; then the books are
 // checked and one figure line per scenario is printed.
 //
-//   tavlora-stress [--clients N] [--saves K] [--scenario plain|kill|all]
+//   tavlora-stress [--clients N] [--saves K] [--scenario plain|kill|all|galera]
 //   tavlora-stress client …   (started by the suite itself)
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QSqlDatabase>
@@ -17,6 +18,8 @@
 #include <QTextStream>
 #include <QThread>
 #include <csignal>
+#include <memory>
+#include <vector>
 
 #include "app/application.h"
 #include "data/localserver.h"
@@ -58,11 +61,12 @@ void Admin(const QString& sql, const QVariantList& values = {}) {
 }
 
 // A fresh database with one account and a user per client.
-void PrepareBooks(int clients) {
+void PrepareBooks(int clients, bool overTcp) {
     Admin(QStringLiteral("DROP DATABASE IF EXISTS ") + kDatabase);
     SchemaInstaller installer(kAdmin, kDatabase);
     installer.Upgrade();
     installer.GrantClient(QStringLiteral("localhost"));
+    if (overTcp) installer.GrantClient(QStringLiteral("127.0.0.1"));
     Admin(QStringLiteral("USE ") + kDatabase);
     Admin(QStringLiteral("INSERT INTO OS_HESAP (T_HESAPID, T_HESAP_ADI, T_IL) VALUES (?, ?, ?)"),
           {kAccount, QStringLiteral("Stres Ticaret"), QStringLiteral("İzmir")});
@@ -86,13 +90,39 @@ int JournalLines(const QString& path) {
 
 struct Scenario {
     QString name;
-    bool killServer = false;  // twice during the burst
+    bool killServer = false;  // twice during the burst (on a cluster: one node, once)
     bool killClient = false;  // the first client, mid-burst
 };
 
-int RunScenario(LocalServer& server, const Scenario& s, int clients, int saves) {
-    if (!OpenAdmin(server.SocketPath())) return 2;
-    PrepareBooks(clients);
+// The servers a scenario runs on: one, reached through its socket, or the
+// nodes of a cluster, reached over loopback ports with the clients spread
+// over them (each client's list starts at another node).
+struct Servers {
+    QVector<LocalServer*> nodes;
+    QVector<int> ports;  // empty: clients use the first node's socket
+    LocalServer& Admin() const { return *nodes.first(); }
+    QStringList ClientTarget(int client) const {
+        if (ports.isEmpty())
+            return {QStringLiteral("--socket"), nodes.first()->SocketPath()};
+        QStringList hosts;
+        for (int k = 0; k < ports.size(); ++k)
+            hosts << QStringLiteral("127.0.0.1:%1").arg(ports[(client + k) % ports.size()]);
+        return {QStringLiteral("--hosts"), hosts.join(QLatin1Char(','))};
+    }
+    // The server a kill hits: the only one, or a node that is not the first.
+    LocalServer& Victim() const { return nodes.size() > 1 ? *nodes[1] : *nodes.first(); }
+};
+
+void KillServer(LocalServer& server) {
+    QFile pidFile(server.PidPath());
+    if (!pidFile.open(QIODevice::ReadOnly)) return;
+    const pid_t pid = pid_t(pidFile.readAll().trimmed().toLongLong());
+    if (pid > 0) ::kill(pid, SIGKILL);
+}
+
+int RunScenario(const Servers& servers, const Scenario& s, int clients, int saves) {
+    if (!OpenAdmin(servers.Admin().SocketPath())) return 2;
+    PrepareBooks(clients, !servers.ports.isEmpty());
     QTemporaryDir dir;
     dir.setAutoRemove(!qEnvironmentVariableIsSet("TAVLORA_STRESS_KEEP"));
     QVector<QProcess*> procs;
@@ -105,18 +135,20 @@ int RunScenario(LocalServer& server, const Scenario& s, int clients, int saves) 
         p->setProcessEnvironment(env);
         p->setStandardOutputFile(dir.filePath(QStringLiteral("out%1.txt").arg(i)));
         p->setStandardErrorFile(dir.filePath(QStringLiteral("err%1.txt").arg(i)));
-        p->start(QCoreApplication::applicationFilePath(),
-                 {QStringLiteral("client"), QStringLiteral("--client"), QString::number(i),
-                  QStringLiteral("--saves"), QString::number(saves), QStringLiteral("--socket"),
-                  server.SocketPath(), QStringLiteral("--database"), kDatabase,
-                  QStringLiteral("--mail"), QStringLiteral("k%1@stres.test").arg(i),
-                  QStringLiteral("--password"), QStringLiteral("sifre%1").arg(i),
-                  QStringLiteral("--journal"), dir.filePath(QStringLiteral("j%1.txt").arg(i))});
+        const QStringList args =
+            QStringList{QStringLiteral("client"), QStringLiteral("--client"), QString::number(i),
+                        QStringLiteral("--saves"), QString::number(saves)} +
+            servers.ClientTarget(i) +
+            QStringList{QStringLiteral("--database"), kDatabase, QStringLiteral("--mail"),
+                        QStringLiteral("k%1@stres.test").arg(i), QStringLiteral("--password"),
+                        QStringLiteral("sifre%1").arg(i), QStringLiteral("--journal"),
+                        dir.filePath(QStringLiteral("j%1.txt").arg(i))};
+        p->start(QCoreApplication::applicationFilePath(), args);
         procs << p;
     }
     const int total = clients * saves;
     QList<double> serverKills;
-    if (s.killServer) serverKills = {0.25, 0.5};
+    if (s.killServer) serverKills = servers.nodes.size() > 1 ? QList<double>{0.3} : QList<double>{0.25, 0.5};
     bool clientKilled = false;
     QList<qint64> finished;
     for (;;) {
@@ -131,14 +163,11 @@ int RunScenario(LocalServer& server, const Scenario& s, int clients, int saves) 
             progress += JournalLines(dir.filePath(QStringLiteral("j%1.txt").arg(i)));
         if (!serverKills.isEmpty() && progress >= serverKills.first() * total) {
             serverKills.removeFirst();
-            QFile pidFile(server.PidPath());
-            if (pidFile.open(QIODevice::ReadOnly)) {
-                const pid_t pid = pid_t(pidFile.readAll().trimmed().toLongLong());
-                if (pid > 0) ::kill(pid, SIGKILL);
-            }
+            LocalServer& victim = servers.Victim();
+            KillServer(victim);
             QThread::msleep(300);  // the clients meet a dead server for a while
             QString error;
-            if (!server.Start(&error, 60000)) {
+            if (!victim.Start(&error, 120000)) {
                 Out() << "restart failed: " << error << Qt::endl;
                 return 2;
             }
@@ -171,7 +200,7 @@ int RunScenario(LocalServer& server, const Scenario& s, int clients, int saves) 
         }
     }
     qDeleteAll(procs);
-    if (!OpenAdmin(server.SocketPath())) return 2;
+    if (!OpenAdmin(servers.Admin().SocketPath())) return 2;
     Admin(QStringLiteral("USE ") + kDatabase);
     const Findings f = Check(kAdmin, kAccount, journal, finished);
     Out() << f.FigureLine(s.name, clients, saves, seconds) << Qt::endl;
@@ -202,23 +231,97 @@ int main(int argc, char** argv) {
     const QString which = Arg(args, QStringLiteral("--scenario"), QStringLiteral("all"));
 
     QTemporaryDir base(QDir::tempPath() + QStringLiteral("/tavlora-stress-XXXXXX"));
-    LocalServer server(base.path());
-    server.SetExtraOptions({QStringLiteral("--innodb-buffer-pool-size=256M"),
-                            QStringLiteral("--max-connections=300"),
-                            QStringLiteral("--skip-log-bin")});
-    QString error;
-    if (!server.Start(&error, 60000)) {
-        Out() << error << Qt::endl;
-        return 2;
-    }
-    QList<Scenario> scenarios;
-    if (which == QLatin1String("plain") || which == QLatin1String("all"))
-        scenarios << Scenario{QStringLiteral("one server"), false, false};
-    if (which == QLatin1String("kill") || which == QLatin1String("all"))
-        scenarios << Scenario{QStringLiteral("server killed twice, a client killed"), true, true};
+    base.setAutoRemove(!qEnvironmentVariableIsSet("TAVLORA_STRESS_KEEP"));
+    const QStringList common{QStringLiteral("--innodb-buffer-pool-size=128M"),
+                             QStringLiteral("--max-connections=300")};
     int result = 0;
-    for (const Scenario& s : scenarios) result = std::max(result, RunScenario(server, s, clients, saves));
-    QSqlDatabase::removeDatabase(kAdmin);
-    server.Stop();
+    if (which != QLatin1String("galera")) {
+        LocalServer server(base.path() + QStringLiteral("/one"));
+        server.SetExtraOptions(common + QStringList{QStringLiteral("--skip-log-bin")});
+        QString error;
+        if (!server.Start(&error, 60000)) {
+            Out() << error << Qt::endl;
+            return 2;
+        }
+        const Servers one{{&server}, {}};
+        QList<Scenario> scenarios;
+        if (which == QLatin1String("plain") || which == QLatin1String("all"))
+            scenarios << Scenario{QStringLiteral("one server"), false, false};
+        if (which == QLatin1String("kill") || which == QLatin1String("all"))
+            scenarios << Scenario{QStringLiteral("server killed twice, a client killed"), true, true};
+        for (const Scenario& s : scenarios) result = std::max(result, RunScenario(one, s, clients, saves));
+        QSqlDatabase::removeDatabase(kAdmin);
+        server.Stop();
+    }
+    if (which == QLatin1String("galera")) {
+        // Three nodes on loopback: client port, replication port and the two
+        // transfer ports of each; the first starts the cluster, the others join it.
+        const QString provider = QStringLiteral("/usr/lib/galera/libgalera_smm.so");
+        if (!QFileInfo::exists(provider)) {
+            Out() << "galera-4 is not installed (" << provider << ")" << Qt::endl;
+            return 2;
+        }
+        std::vector<std::unique_ptr<LocalServer>> nodes;
+        Servers cluster;
+        const int basePort = 24000 + int(QCoreApplication::applicationPid() % 2000) * 8;
+        for (int n = 0; n < 3; ++n) {
+            const int port = basePort + n;
+            const int gcomm = basePort + 100 + n * 3;
+            const QString nodeDir = base.path() + QStringLiteral("/node%1").arg(n + 1);
+            // Each node's folders belong to the mysql user, under which the
+            // node and its state transfers (an rsync daemon) run.
+            {
+                LocalServer plain(nodeDir);
+                plain.SetExtraOptions(common);
+                QString error;
+                if (!plain.Start(&error, 60000)) {
+                    Out() << "node " << n + 1 << ": " << error << Qt::endl;
+                    return 2;
+                }
+                plain.Stop();
+                QFile::setPermissions(base.path(), QFile::permissions(base.path()) |
+                                                       QFile::ExeGroup | QFile::ExeOther);
+                QProcess::execute(QStringLiteral("chown"),
+                                  {QStringLiteral("-R"), QStringLiteral("mysql:mysql"), nodeDir});
+            }
+            auto node = std::make_unique<LocalServer>(nodeDir);
+            QStringList options = common;
+            options << QStringLiteral("--user=mysql") << QStringLiteral("--skip-networking=0")
+                    << QStringLiteral("--bind-address=127.0.0.1")
+                    << QStringLiteral("--port=%1").arg(port)
+                    << QStringLiteral("--binlog-format=ROW")
+                    << QStringLiteral("--innodb-autoinc-lock-mode=2")
+                    << QStringLiteral("--wsrep-on=ON")
+                    << QStringLiteral("--wsrep-provider=") + provider
+                    << QStringLiteral("--wsrep-cluster-name=tavlora-stress")
+                    << QStringLiteral("--wsrep-node-address=127.0.0.1:%1").arg(gcomm)
+                    << QStringLiteral("--wsrep-provider-options=gmcast.listen_addr=tcp://127.0.0.1:%1;"
+                                      "ist.recv_addr=127.0.0.1:%2")
+                           .arg(gcomm)
+                           .arg(gcomm + 1)
+                    << QStringLiteral("--wsrep-sst-method=rsync")
+                    << QStringLiteral("--wsrep-sst-receive-address=127.0.0.1:%1").arg(gcomm + 2);
+            if (n == 0)
+                options << QStringLiteral("--wsrep-new-cluster")
+                        << QStringLiteral("--wsrep-cluster-address=gcomm://");
+            else
+                options << QStringLiteral("--wsrep-cluster-address=gcomm://127.0.0.1:%1")
+                               .arg(basePort + 100);
+            node->SetExtraOptions(options);
+            QString error;
+            if (!node->Start(&error, 180000)) {
+                Out() << "node " << n + 1 << ": " << error << Qt::endl;
+                for (auto& started : nodes) started->Stop();
+                return 2;
+            }
+            cluster.nodes << node.get();
+            cluster.ports << port;
+            nodes.push_back(std::move(node));
+        }
+        result = RunScenario(cluster, Scenario{QStringLiteral("3-node Galera cluster, a node killed"), true, false},
+                             clients, saves);
+        QSqlDatabase::removeDatabase(kAdmin);
+        for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) (*it)->Stop();
+    }
     return result;
 }
