@@ -26,6 +26,7 @@
 #include "data/oturum.h"
 #include "forms/ualissatisislemleri.h"
 #include "forms/ufirmaislemleri.h"
+#include "forms/uodemeislemleri.h"
 #include "forms/ustokkarti.h"
 #include "stress.h"
 #include "ui/dialogs.h"
@@ -162,6 +163,29 @@ public:
                                                                                   : QStringLiteral("-"));
     }
 
+    // A payment to a supplier or a collection; the note carries the key.
+    void NewPayment(int n, std::mt19937& rng) {
+        boxes_.clear();
+        const QString key = QStringLiteral("odeme %1-%2").arg(number_).arg(n);
+        auto w = Open<FrmOdemeIslemleri>(QStringLiteral("FrmOdemeIslemleri"));
+        if (!w) return Judge(QStringLiteral("odeme"), key, nullptr, QString());
+        if (w->ComboFirma->count() == 0) return;
+        auto pick = [&](QComboBox* combo) {
+            const int row = int(rng() % unsigned(combo->count()));
+            AsEvent(w.get(), [&] { combo->setCurrentIndex(row); });
+        };
+        pick(w->ComboFirma);
+        pick(w->ComboIslemTuru);
+        pick(w->ComboOdemeTuru);
+        w->DateOdemeTar->setText(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+        w->E_Not->setText(key);
+        w->Ev_Seri->setText(QStringLiteral("A-%1").arg(n));
+        w->E_Fiyat->setText(QStringLiteral("%1,%2").arg(1 + rng() % 900).arg(rng() % 100, 2, 10, QLatin1Char('0')));
+        w->LblUyari->clear();
+        AsEvent(w.get(), [&] { w->BtnKaydetClick(); });
+        Judge(QStringLiteral("odeme"), key, w.get(), QStringLiteral("Ödeme Sisteme Kaydedildi."));
+    }
+
     // Opening the invoice window discards the user's unsaved lines.
     void DiscardPendingLines() {
         Open<FrmAlisSatisIslemleri>(QStringLiteral("FrmAlisSatisIslemleri"));
@@ -236,8 +260,10 @@ int RunClient(const QStringList& args) {
             client.NewProduct(n);
         else if (dice < 12)
             client.ToggleCompany(rng);
-        else
+        else if (dice < 17)
             client.NewInvoice(n, rng);
+        else
+            client.NewPayment(n, rng);
     }
     client.DiscardPendingLines();
     client.Write({number, QStringLiteral("son"), QStringLiteral("END"), QString(), QString()});
