@@ -3,8 +3,8 @@
 // server reached over a network can be required to speak TLS with a
 // certificate of the office's own CA.
 #include <QDir>
-#include <QProcess>
 #include <QFile>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -34,11 +34,10 @@ int FreePort() {
 struct TcpServer {
     TcpServer(const QString& dir, const QString& name, const QStringList& tls)
         : server(dir), port(FreePort()), name(name) {
-        QStringList options{QStringLiteral("--skip-networking=0"),
-                            QStringLiteral("--bind-address=127.0.0.1"),
-                            QStringLiteral("--port=%1").arg(port),
-                            QStringLiteral("--innodb-buffer-pool-size=64M"),
-                            QStringLiteral("--skip-log-bin")};
+        QStringList options{
+            QStringLiteral("--skip-networking=0"), QStringLiteral("--bind-address=127.0.0.1"),
+            QStringLiteral("--port=%1").arg(port), QStringLiteral("--innodb-buffer-pool-size=64M"),
+            QStringLiteral("--skip-log-bin")};
         server.SetExtraOptions(options + tls);
     }
     void Prepare() {
@@ -71,8 +70,9 @@ struct TcpServer {
             db.setConnectOptions(QStringLiteral("UNIX_SOCKET=") + server.SocketPath());
             ASSERT_TRUE(db.open());
             QSqlQuery q(db);
-            q.exec(QStringLiteral("SELECT ID FROM information_schema.PROCESSLIST WHERE USER = "
-                                  "'dovra_vt'"));
+            q.exec(
+                QStringLiteral("SELECT ID FROM information_schema.PROCESSLIST WHERE USER = "
+                               "'dovra_vt'"));
             QStringList ids;
             while (q.next()) ids << q.value(0).toString();
             for (const QString& id : ids) QSqlQuery(db).exec(QStringLiteral("KILL ") + id);
@@ -96,11 +96,13 @@ protected:
             QProcess p;
             p.setWorkingDirectory(d);
             p.start(QStringLiteral("openssl"), args);
-            ASSERT_TRUE(p.waitForFinished(60000) && p.exitCode() == 0) << p.readAllStandardError().toStdString();
+            ASSERT_TRUE(p.waitForFinished(60000) && p.exitCode() == 0)
+                << p.readAllStandardError().toStdString();
         };
         const QStringList ca{"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2"};
         openssl(ca + QStringList{"-keyout", "ca.key", "-out", "ca.pem", "-subj", "/CN=Ofis CA"});
-        openssl(ca + QStringList{"-keyout", "other.key", "-out", "other.pem", "-subj", "/CN=Başka CA"});
+        openssl(ca +
+                QStringList{"-keyout", "other.key", "-out", "other.pem", "-subj", "/CN=Başka CA"});
         openssl({"req", "-newkey", "rsa:2048", "-nodes", "-keyout", "server.key", "-out",
                  "server.csr", "-subj", "/CN=127.0.0.1"});
         openssl({"x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key",

@@ -6,14 +6,19 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDate>
 #include <QLabel>
 #include <QLineEdit>
 
 #include "data/oturum.h"
 #include "dbtest.h"
+#include "forms/ualissatisislemleri.h"
 #include "forms/ufirmaislemleri.h"
+#include "forms/uodemeislemleri.h"
 #include "forms/ustokkarti.h"
+#include "ui/dateedit.h"
 #include "ui/fieldlength.h"
+#include "ui/picklist.h"
 
 using namespace tavlora;
 using tavlora::testing::DbTest;
@@ -101,9 +106,9 @@ protected:
 TEST_F(HostileTest, CompanyFieldsStoreWhatTheUserSees) {
     Oturum.AktifForm = "FrmFirmaIslemleri";
     const std::pair<const char*, const char*> fields[] = {
-        {"E_Adi", "T_FIRMA_ADI"},     {"E_Adres", "T_ADRES"},       {"E_Mail", "T_MAIL"},
-        {"E_Il", "T_IL"},             {"E_Ilce", "T_ILCE"},         {"E_Not", "T_NOT"},
-        {"E_VergiNo", "T_VERGIN"},    {"E_VergiDaire", "T_VERGID"}, {"E_Yetkili", "T_YETKILIADI"},
+        {"E_Adi", "T_FIRMA_ADI"},  {"E_Adres", "T_ADRES"},       {"E_Mail", "T_MAIL"},
+        {"E_Il", "T_IL"},          {"E_Ilce", "T_ILCE"},         {"E_Not", "T_NOT"},
+        {"E_VergiNo", "T_VERGIN"}, {"E_VergiDaire", "T_VERGID"}, {"E_Yetkili", "T_YETKILIADI"},
     };
     for (const auto& [field, column] : fields) {
         Exec("DELETE FROM OS_FIRMA");
@@ -130,6 +135,65 @@ TEST_F(HostileTest, ProductFieldsStoreWhatTheUserSees) {
                   .toInt(),
               2)
         << "no fragment ran as SQL";
+}
+
+// The trade windows' free texts: the invoice's number and note, the payment's
+// note. Each hostile text goes into one saved movement.
+TEST_F(HostileTest, InvoiceAndPaymentTextsStoreWhatTheUserSees) {
+    Exec("INSERT INTO OS_FIRMA (T_HESAPID, T_FIRMAID, T_FIRMA_ADI) VALUES (1, 1, 'Ada Ltd.')");
+    Exec(
+        "INSERT INTO OS_URUN (T_HESAPID, T_URUNID, T_URUN_ADI, T_BIRIMI, T_KDVORAN) "
+        "VALUES (1, 1, 'Kalem', 1, '20')");
+    const QString today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+    auto pick = [](QComboBox* combo, int row) { combo->setCurrentIndex(row); };
+    int n = 0;
+    for (const QString& text : HostileTexts()) {
+        SCOPED_TRACE(text.left(40).toStdString());
+        MessageRecorder messages;
+        ++n;
+        {
+            Oturum.AktifForm = "FrmAlisSatisIslemleri";
+            FrmAlisSatisIslemleri w;
+            w.show();
+            pick(w.ComboIslemTuru, n % 2);
+            w.DateFaturaTarihi->setText(today);
+            pick(w.ComboFirma, w.ComboFirma->findText(QStringLiteral("Ada Ltd. (1)")));
+            pick(w.ComboUrun, w.ComboUrun->findText(QStringLiteral("Kalem")));
+            w.E_Miktar->setText(QStringLiteral("1"));
+            w.E_BirimFiyat->setText(QStringLiteral("2,00"));
+            w.BtnEkleClick();
+            const QString number = Paste(w.E_FaturaNo, text);
+            const QString note = Paste(w.E_Not, text);
+            EXPECT_LE(number.size(), w.E_FaturaNo->maxLength());
+            EXPECT_LE(note.size(), w.E_Not->maxLength());
+            w.BtnKaydetClick();
+            ASSERT_FALSE(number.isEmpty());
+            EXPECT_TRUE(
+                w.LblUyari->text().endsWith(QString::fromUtf8(" Nolu Fatura Sisteme Kaydedildi.")))
+                << w.LblUyari->text().toStdString();
+            EXPECT_EQ(
+                Scalar("SELECT T_NOT FROM OS_FATURA WHERE T_FATURANO = ?", {number}).toString(),
+                note);
+        }
+        {
+            Oturum.AktifForm = "FrmOdemeIslemleri";
+            FrmOdemeIslemleri w;
+            w.show();
+            pick(w.ComboFirma, w.ComboFirma->findText(QStringLiteral("Ada Ltd. (1)")));
+            pick(w.ComboIslemTuru, 0);
+            pick(w.ComboOdemeTuru, 0);
+            w.DateOdemeTar->setText(today);
+            w.E_Fiyat->setText(QStringLiteral("%1,00").arg(n));
+            const QString note = Paste(w.E_Not, text);
+            EXPECT_LE(note.size(), w.E_Not->maxLength());
+            w.BtnKaydetClick();
+            EXPECT_EQ(w.LblUyari->text(), QString::fromUtf8("Ödeme Sisteme Kaydedildi."));
+            EXPECT_EQ(Scalar("SELECT T_NOT FROM OS_ODEME WHERE T_ODEMETUTAR = ?", {n}).toString(),
+                      note);
+        }
+        for (const auto& m : messages.Messages())
+            EXPECT_NE(m.icon, QMessageBox::Critical) << m.text.toStdString();
+    }
 }
 
 }  // namespace

@@ -14,15 +14,19 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         Exec("INSERT INTO OS_HESAP (T_HESAPID, T_HESAP_ADI, T_HARDID) VALUES (1, 'Hesap', 5)");
-        Exec("INSERT INTO OS_FATURA (T_HESAPID, T_FATURAID, T_TUR, T_FATURANO, T_FATURATAR, "
-             "T_FIRMAID, T_FATURATUTAR, T_AKTIF) VALUES (1, 5, 1, 'A1', '2026-12-01', 1, 30, 1)");
+        Exec(
+            "INSERT INTO OS_FATURA (T_HESAPID, T_FATURAID, T_TUR, T_FATURANO, T_FATURATAR, "
+            "T_FIRMAID, T_FATURATUTAR, T_AKTIF) VALUES (1, 5, 1, 'A1', '2026-12-01', 1, 30, 1)");
         // One saved line of invoice 5 and one pending line of user 1.
-        Exec("INSERT INTO OS_FATURADETAY (T_HESAPID, T_FATURAID, T_SIRA, T_URUNID, T_TOPLAM_TUTAR, "
-             "T_AKTIF, T_CREATEUSER) VALUES (1, 5, 1, 1, 30, 1, 1), (1, 0, 2, 1, 12, 2, 1)");
-        Exec("INSERT INTO OS_ODEME (T_HESAPID, T_ODEMEID, T_FIRMAID, T_TUR, T_ODEMETAR, "
-             "T_ODEMETUTAR) VALUES (1, 4, 1, 1, '2026-12-01', 10)");
-        Exec("INSERT INTO OS_KULLANICI_GIRIS (T_GIRISID, T_USERID, T_HESAP_ID) VALUES (1, 1, 1), "
-             "(2, 1, 1)");
+        Exec(
+            "INSERT INTO OS_FATURADETAY (T_HESAPID, T_FATURAID, T_SIRA, T_URUNID, T_TOPLAM_TUTAR, "
+            "T_AKTIF, T_CREATEUSER) VALUES (1, 5, 1, 1, 30, 1, 1), (1, 0, 2, 1, 12, 2, 1)");
+        Exec(
+            "INSERT INTO OS_ODEME (T_HESAPID, T_ODEMEID, T_FIRMAID, T_TUR, T_ODEMETAR, "
+            "T_ODEMETUTAR) VALUES (1, 4, 1, 1, '2026-12-01', 10)");
+        Exec(
+            "INSERT INTO OS_KULLANICI_GIRIS (T_GIRISID, T_USERID, T_HESAP_ID) VALUES (1, 1, 1), "
+            "(2, 1, 1)");
         Exec("UPDATE OS_KULLANICI_GIRIS SET T_CIKIS = NOW() WHERE T_GIRISID = 2");
     }
 
@@ -77,9 +81,9 @@ TEST_F(SecurityTest, ClientCannotDestroySavedBooks) {
             EXPECT_EQ(code, 0) << c.sql;
     }
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM OS_FATURA WHERE T_FATURAID = 5").toInt(), 1);
-    EXPECT_EQ(Scalar("SELECT SUM(T_TOPLAM_TUTAR) FROM OS_FATURADETAY WHERE T_FATURAID = 5")
-                  .toDouble(),
-              30.0);
+    EXPECT_EQ(
+        Scalar("SELECT SUM(T_TOPLAM_TUTAR) FROM OS_FATURADETAY WHERE T_FATURAID = 5").toDouble(),
+        30.0);
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM OS_ODEME").toInt(), 1);
     EXPECT_EQ(Scalar("SELECT T_HARDID FROM OS_HESAP WHERE T_HESAPID = 1").toInt(), 6);
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM OS_KULLANICI_GIRIS").toInt(), 2);

@@ -81,9 +81,11 @@ qint64 Count(const QString& connection, const QString& sql, const QVariantList& 
 // Where a save of each kind leaves its key.
 QString KeyQuery(const QString& op) {
     if (op == QLatin1String("firma"))
-        return QStringLiteral("SELECT COUNT(*) FROM OS_FIRMA WHERE T_HESAPID = ? AND T_FIRMA_ADI = ?");
+        return QStringLiteral(
+            "SELECT COUNT(*) FROM OS_FIRMA WHERE T_HESAPID = ? AND T_FIRMA_ADI = ?");
     if (op == QLatin1String("urun"))
-        return QStringLiteral("SELECT COUNT(*) FROM OS_URUN WHERE T_HESAPID = ? AND T_URUN_ADI = ?");
+        return QStringLiteral(
+            "SELECT COUNT(*) FROM OS_URUN WHERE T_HESAPID = ? AND T_URUN_ADI = ?");
     if (op == QLatin1String("fatura"))
         return QStringLiteral("SELECT COUNT(*) FROM OS_FATURA WHERE T_HESAPID = ? AND T_NOT = ?");
     if (op == QLatin1String("odeme"))
@@ -112,24 +114,24 @@ Findings Check(const QString& c, qint64 account, const QVector<JournalEntry>& jo
                        "O.T_HESAPID = H.T_HESAPID), 0)) FROM OS_HESAP H WHERE H.T_HESAPID = ?"),
         acc));
     // Generated numbers run 1, 2, … n without a repeat or a hole.
-    f.generatedNumberFaults = int(Count(
-        c,
-        QStringLiteral("SELECT IFNULL((COUNT(*) - COUNT(DISTINCT T_FATURANO_SAYI)) + "
-                       "(MAX(T_FATURANO_SAYI) - COUNT(DISTINCT T_FATURANO_SAYI)), 0) FROM "
-                       "OS_FATURA WHERE T_HESAPID = ? AND T_FATURANO_MANUELMI = 1"),
-        acc));
-    f.typedNumberRepeats = int(Count(
-        c,
-        QStringLiteral("SELECT COUNT(*) - COUNT(DISTINCT T_FATURANO) FROM OS_FATURA WHERE "
-                       "T_HESAPID = ? AND T_FATURANO_MANUELMI = 0"),
-        acc));
-    f.invoiceSumMismatch = int(Count(
-        c,
-        QStringLiteral("SELECT COUNT(*) FROM OS_FATURA F WHERE F.T_HESAPID = ? AND "
-                       "F.T_FATURATUTAR <> IFNULL((SELECT SUM(D.T_TOPLAM_TUTAR) FROM "
-                       "OS_FATURADETAY D WHERE D.T_HESAPID = F.T_HESAPID AND D.T_FATURAID = "
-                       "F.T_FATURAID AND D.T_AKTIF = 1), 0)"),
-        acc));
+    f.generatedNumberFaults = int(
+        Count(c,
+              QStringLiteral("SELECT IFNULL((COUNT(*) - COUNT(DISTINCT T_FATURANO_SAYI)) + "
+                             "(MAX(T_FATURANO_SAYI) - COUNT(DISTINCT T_FATURANO_SAYI)), 0) FROM "
+                             "OS_FATURA WHERE T_HESAPID = ? AND T_FATURANO_MANUELMI = 1"),
+              acc));
+    f.typedNumberRepeats = int(
+        Count(c,
+              QStringLiteral("SELECT COUNT(*) - COUNT(DISTINCT T_FATURANO) FROM OS_FATURA WHERE "
+                             "T_HESAPID = ? AND T_FATURANO_MANUELMI = 0"),
+              acc));
+    f.invoiceSumMismatch = int(
+        Count(c,
+              QStringLiteral("SELECT COUNT(*) FROM OS_FATURA F WHERE F.T_HESAPID = ? AND "
+                             "F.T_FATURATUTAR <> IFNULL((SELECT SUM(D.T_TOPLAM_TUTAR) FROM "
+                             "OS_FATURADETAY D WHERE D.T_HESAPID = F.T_HESAPID AND D.T_FATURAID = "
+                             "F.T_FATURAID AND D.T_AKTIF = 1), 0)"),
+              acc));
     f.foreignLines = int(Count(
         c,
         QStringLiteral("SELECT COUNT(*) FROM OS_FATURADETAY D JOIN OS_FATURA F ON F.T_HESAPID = "
@@ -142,21 +144,21 @@ Findings Check(const QString& c, qint64 account, const QVector<JournalEntry>& jo
                                                        "T_HESAPID = ? AND T_FATURAID = 0 AND "
                                                        "T_AKTIF = 2 AND T_CREATEUSER = ?"),
                                         {account, user}));
-    f.orphanLines = int(Count(
-        c,
-        QStringLiteral("SELECT COUNT(*) FROM OS_FATURADETAY D WHERE D.T_HESAPID = ? AND "
-                       "D.T_FATURAID <> 0 AND NOT EXISTS (SELECT 1 FROM OS_FATURA F WHERE "
-                       "F.T_HESAPID = D.T_HESAPID AND F.T_FATURAID = D.T_FATURAID)"),
-        acc));
-    f.duplicateNames = int(
+    f.orphanLines = int(
         Count(c,
-              QStringLiteral("SELECT COUNT(*) FROM (SELECT T_FIRMA_ADI FROM OS_FIRMA WHERE "
-                             "T_HESAPID = ? GROUP BY T_FIRMA_ADI HAVING COUNT(*) > 1) D"),
-              acc) +
-        Count(c,
-              QStringLiteral("SELECT COUNT(*) FROM (SELECT T_URUN_ADI FROM OS_URUN WHERE "
-                             "T_HESAPID = ? GROUP BY T_URUN_ADI HAVING COUNT(*) > 1) D"),
+              QStringLiteral("SELECT COUNT(*) FROM OS_FATURADETAY D WHERE D.T_HESAPID = ? AND "
+                             "D.T_FATURAID <> 0 AND NOT EXISTS (SELECT 1 FROM OS_FATURA F WHERE "
+                             "F.T_HESAPID = D.T_HESAPID AND F.T_FATURAID = D.T_FATURAID)"),
               acc));
+    f.duplicateNames =
+        int(Count(c,
+                  QStringLiteral("SELECT COUNT(*) FROM (SELECT T_FIRMA_ADI FROM OS_FIRMA WHERE "
+                                 "T_HESAPID = ? GROUP BY T_FIRMA_ADI HAVING COUNT(*) > 1) D"),
+                  acc) +
+            Count(c,
+                  QStringLiteral("SELECT COUNT(*) FROM (SELECT T_URUN_ADI FROM OS_URUN WHERE "
+                                 "T_HESAPID = ? GROUP BY T_URUN_ADI HAVING COUNT(*) > 1) D"),
+                  acc));
 
     for (const JournalEntry& e : journal) {
         if (e.status == QLatin1String("MSG")) {

@@ -1,17 +1,17 @@
 // One client of the suite: the program's own windows on the offscreen
 // platform, signed in as its own user, saving in a loop like a user would.
+#include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QDate>
 #include <QFile>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QLineEdit>
-#include <QComboBox>
+#include <QPlainTextEdit>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
-#include <QAction>
-#include <QDate>
 #include <QToolButton>
 #include <algorithm>
 #include <functional>
@@ -29,8 +29,8 @@
 #include "forms/uodemeislemleri.h"
 #include "forms/ustokkarti.h"
 #include "stress.h"
-#include "ui/dialogs.h"
 #include "ui/dateedit.h"
+#include "ui/dialogs.h"
 #include "ui/picklist.h"
 
 namespace tavlora::stress {
@@ -107,10 +107,12 @@ public:
             w->LblUyari->clear();
             w->E_Adi->setText(name);
             w->E_Il->setText(QStringLiteral("İzmir"));
-            w->E_Tel->setText(QStringLiteral("(5%1) %2").arg(number_, 2, 10, QLatin1Char('0')).arg(n));
+            w->E_Tel->setText(
+                QStringLiteral("(5%1) %2").arg(number_, 2, 10, QLatin1Char('0')).arg(n));
             AsEvent(w.get(), [&] { w->BtnKaydetClick(); });
         }
-        Judge(QStringLiteral("firma"), name, w.get(), name + QStringLiteral(" Firma Bilgisi Kaydedildi."));
+        Judge(QStringLiteral("firma"), name, w.get(),
+              name + QStringLiteral(" Firma Bilgisi Kaydedildi."));
     }
 
     void NewProduct(int n) {
@@ -124,7 +126,8 @@ public:
             if (w->ComboKdvOran->count()) w->ComboKdvOran->setCurrentIndex(0);
             AsEvent(w.get(), [&] { w->BtnKaydetClick(); });
         }
-        Judge(QStringLiteral("urun"), name, w.get(), name + QStringLiteral(" Ürün Bilgisi Kaydedildi."));
+        Judge(QStringLiteral("urun"), name, w.get(),
+              name + QStringLiteral(" Ürün Bilgisi Kaydedildi."));
     }
 
     // An invoice of a few lines to a company, its number typed or generated;
@@ -152,15 +155,18 @@ public:
         for (int i = 0; i < lines; ++i) {
             pick(w->ComboUrun);
             w->E_Miktar->setText(QString::number(1 + rng() % 5));
-            w->E_BirimFiyat->setText(QStringLiteral("%1,%2").arg(1 + rng() % 90).arg(rng() % 100, 2, 10, QLatin1Char('0')));
+            w->E_BirimFiyat->setText(QStringLiteral("%1,%2")
+                                         .arg(1 + rng() % 90)
+                                         .arg(rng() % 100, 2, 10, QLatin1Char('0')));
             AsEvent(w.get(), [&] { w->BtnEkleClick(); });
         }
         w->LblUyari->clear();
         AsEvent(w.get(), [&] { w->BtnKaydetClick(); });
         const QString said = w->LblUyari->text();
         Judge(QStringLiteral("fatura"), key, w.get(),
-              said.endsWith(QStringLiteral(" Nolu Fatura Sisteme Kaydedildi.")) ? said
-                                                                                  : QStringLiteral("-"));
+              said.endsWith(QStringLiteral(" Nolu Fatura Sisteme Kaydedildi."))
+                  ? said
+                  : QStringLiteral("-"));
     }
 
     // A payment to a supplier or a collection; the note carries the key.
@@ -180,7 +186,8 @@ public:
         w->DateOdemeTar->setText(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
         w->E_Not->setText(key);
         w->Ev_Seri->setText(QStringLiteral("A-%1").arg(n));
-        w->E_Fiyat->setText(QStringLiteral("%1,%2").arg(1 + rng() % 900).arg(rng() % 100, 2, 10, QLatin1Char('0')));
+        w->E_Fiyat->setText(
+            QStringLiteral("%1,%2").arg(1 + rng() % 900).arg(rng() % 100, 2, 10, QLatin1Char('0')));
         w->LblUyari->clear();
         AsEvent(w.get(), [&] { w->BtnKaydetClick(); });
         Judge(QStringLiteral("odeme"), key, w.get(), QStringLiteral("Ödeme Sisteme Kaydedildi."));

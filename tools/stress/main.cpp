@@ -8,8 +8,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -102,8 +102,7 @@ struct Servers {
     QVector<int> ports;  // empty: clients use the first node's socket
     LocalServer& Admin() const { return *nodes.first(); }
     QStringList ClientTarget(int client) const {
-        if (ports.isEmpty())
-            return {QStringLiteral("--socket"), nodes.first()->SocketPath()};
+        if (ports.isEmpty()) return {QStringLiteral("--socket"), nodes.first()->SocketPath()};
         QStringList hosts;
         for (int k = 0; k < ports.size(); ++k)
             hosts << QStringLiteral("127.0.0.1:%1").arg(ports[(client + k) % ports.size()]);
@@ -139,16 +138,18 @@ int RunScenario(const Servers& servers, const Scenario& s, int clients, int save
             QStringList{QStringLiteral("client"), QStringLiteral("--client"), QString::number(i),
                         QStringLiteral("--saves"), QString::number(saves)} +
             servers.ClientTarget(i) +
-            QStringList{QStringLiteral("--database"), kDatabase, QStringLiteral("--mail"),
-                        QStringLiteral("k%1@stres.test").arg(i), QStringLiteral("--password"),
-                        QStringLiteral("sifre%1").arg(i), QStringLiteral("--journal"),
-                        dir.filePath(QStringLiteral("j%1.txt").arg(i))};
+            QStringList{
+                QStringLiteral("--database"), kDatabase,
+                QStringLiteral("--mail"),     QStringLiteral("k%1@stres.test").arg(i),
+                QStringLiteral("--password"), QStringLiteral("sifre%1").arg(i),
+                QStringLiteral("--journal"),  dir.filePath(QStringLiteral("j%1.txt").arg(i))};
         p->start(QCoreApplication::applicationFilePath(), args);
         procs << p;
     }
     const int total = clients * saves;
     QList<double> serverKills;
-    if (s.killServer) serverKills = servers.nodes.size() > 1 ? QList<double>{0.3} : QList<double>{0.25, 0.5};
+    if (s.killServer)
+        serverKills = servers.nodes.size() > 1 ? QList<double>{0.3} : QList<double>{0.25, 0.5};
     bool clientKilled = false;
     QList<qint64> finished;
     for (;;) {
@@ -191,7 +192,8 @@ int RunScenario(const Servers& servers, const Scenario& s, int clients, int save
                 journal << e;
             }
         }
-        if (ended) finished << i;
+        if (ended)
+            finished << i;
         else if (!(s.killClient && i == 1)) {
             Out() << "client " << i << " did not finish (exit " << procs[i - 1]->exitCode()
                   << "):\n";
@@ -248,8 +250,10 @@ int main(int argc, char** argv) {
         if (which == QLatin1String("plain") || which == QLatin1String("all"))
             scenarios << Scenario{QStringLiteral("one server"), false, false};
         if (which == QLatin1String("kill") || which == QLatin1String("all"))
-            scenarios << Scenario{QStringLiteral("server killed twice, a client killed"), true, true};
-        for (const Scenario& s : scenarios) result = std::max(result, RunScenario(one, s, clients, saves));
+            scenarios << Scenario{QStringLiteral("server killed twice, a client killed"), true,
+                                  true};
+        for (const Scenario& s : scenarios)
+            result = std::max(result, RunScenario(one, s, clients, saves));
         QSqlDatabase::removeDatabase(kAdmin);
         server.Stop();
     }
@@ -295,8 +299,9 @@ int main(int argc, char** argv) {
                     << QStringLiteral("--wsrep-provider=") + provider
                     << QStringLiteral("--wsrep-cluster-name=tavlora-stress")
                     << QStringLiteral("--wsrep-node-address=127.0.0.1:%1").arg(gcomm)
-                    << QStringLiteral("--wsrep-provider-options=gmcast.listen_addr=tcp://127.0.0.1:%1;"
-                                      "ist.recv_addr=127.0.0.1:%2")
+                    << QStringLiteral(
+                           "--wsrep-provider-options=gmcast.listen_addr=tcp://127.0.0.1:%1;"
+                           "ist.recv_addr=127.0.0.1:%2")
                            .arg(gcomm)
                            .arg(gcomm + 1)
                     << QStringLiteral("--wsrep-sst-method=rsync")
@@ -318,8 +323,9 @@ int main(int argc, char** argv) {
             cluster.ports << port;
             nodes.push_back(std::move(node));
         }
-        result = RunScenario(cluster, Scenario{QStringLiteral("3-node Galera cluster, a node killed"), true, false},
-                             clients, saves);
+        result = RunScenario(
+            cluster, Scenario{QStringLiteral("3-node Galera cluster, a node killed"), true, false},
+            clients, saves);
         QSqlDatabase::removeDatabase(kAdmin);
         for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) (*it)->Stop();
     }

@@ -34,14 +34,14 @@ struct Findings {
     int generatedNumberFaults = 0;  // repeated or missing generated numbers
     int typedNumberRepeats = 0;
     int invoiceSumMismatch = 0;
-    int foreignLines = 0;        // lines of another user than the invoice's saver
-    int leftPendingLines = 0;    // pending lines of a finished client
-    int orphanLines = 0;         // lines attached to a missing invoice
+    int foreignLines = 0;      // lines of another user than the invoice's saver
+    int leftPendingLines = 0;  // pending lines of a finished client
+    int orphanLines = 0;       // lines attached to a missing invoice
     int duplicateNames = 0;
-    int lostSaves = 0;           // reported done, not in the database
-    int phantomSaves = 0;        // reported failed, in the database
-    int rawErrors = 0;           // raw database text shown to a user
-    int notRecovered = 0;        // a finished client whose last save failed
+    int lostSaves = 0;     // reported done, not in the database
+    int phantomSaves = 0;  // reported failed, in the database
+    int rawErrors = 0;     // raw database text shown to a user
+    int notRecovered = 0;  // a finished client whose last save failed
     QStringList details;
 
     int Faults() const {
