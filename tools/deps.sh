@@ -3,7 +3,7 @@
 TAVLORA_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libqt6sql6-mysql libmariadb-dev libgl-dev qt6-translations-l10n
-  mariadb-server mariadb-client
+  mariadb-server mariadb-client galera-4 rsync
   libcurl4-openssl-dev zlib1g-dev
   libxlsxwriter-dev
   libgtest-dev libbenchmark-dev

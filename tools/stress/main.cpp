@@ -2,7 +2,7 @@
 // program starts, while the scenario kills what it kills; then the books are
 // checked and one figure line per scenario is printed.
 //
-//   tavlora-stress [--clients N] [--saves K] [--scenario plain|kill|all|galera]
+//   tavlora-stress [--clients N] [--saves K] [--scenario plain|kill|all|galera|full]
 //   tavlora-stress client …   (started by the suite itself)
 #include <QApplication>
 #include <QCoreApplication>
@@ -237,6 +237,7 @@ int main(int argc, char** argv) {
     const QStringList common{QStringLiteral("--innodb-buffer-pool-size=128M"),
                              QStringLiteral("--max-connections=300")};
     int result = 0;
+    const bool full = which == QLatin1String("full");
     if (which != QLatin1String("galera")) {
         LocalServer server(base.path() + QStringLiteral("/one"));
         server.SetExtraOptions(common + QStringList{QStringLiteral("--skip-log-bin")});
@@ -247,9 +248,9 @@ int main(int argc, char** argv) {
         }
         const Servers one{{&server}, {}};
         QList<Scenario> scenarios;
-        if (which == QLatin1String("plain") || which == QLatin1String("all"))
+        if (which == QLatin1String("plain") || which == QLatin1String("all") || full)
             scenarios << Scenario{QStringLiteral("one server"), false, false};
-        if (which == QLatin1String("kill") || which == QLatin1String("all"))
+        if (which == QLatin1String("kill") || which == QLatin1String("all") || full)
             scenarios << Scenario{QStringLiteral("server killed twice, a client killed"), true,
                                   true};
         for (const Scenario& s : scenarios)
@@ -257,7 +258,7 @@ int main(int argc, char** argv) {
         QSqlDatabase::removeDatabase(kAdmin);
         server.Stop();
     }
-    if (which == QLatin1String("galera")) {
+    if (which == QLatin1String("galera") || full) {
         // Three nodes on loopback: client port, replication port and the two
         // transfer ports of each; the first starts the cluster, the others join it.
         const QString provider = QStringLiteral("/usr/lib/galera/libgalera_smm.so");
