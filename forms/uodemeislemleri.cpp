@@ -14,6 +14,7 @@
 #include "data/oturum.h"
 #include "data/transaction.h"
 #include "forms/carihesap.h"
+#include "forms/ustokkarti.h"
 #include "ui/dateedit.h"
 #include "ui/dialogs.h"
 #include "ui/enterchain.h"
@@ -62,20 +63,8 @@ HareketListesi::Ayar OdemeListesi() {
 
 // Payment kinds of the shared code list, in the server's order.
 void OdemeTurleriYukle(QComboBox* combo) {
-    Query& q = Data()->UniSQL;
-    q.Close();
-    q.Clear();
-    q.Add(QStringLiteral("   SELECT B.T_KODADI FROM OS_GENELKOD B "));
-    q.Add(QStringLiteral("    WHERE B.T_HESAPID = '-7'"));
-    q.Add(QStringLiteral("    AND B.T_AKTIF = 1 "));
-    q.Add(QStringLiteral("    AND B.T_EKRAN = 'ODEMETURU'"));
-    q.Add(QStringLiteral("  "));
-    q.Open();
     const QSignalBlocker quiet(combo);
-    combo->clear();
-    for (q.First(); !q.Eof(); q.Next())
-        combo->addItem(q.FieldByName(QStringLiteral("T_KODADI")).AsString());
-    combo->setCurrentIndex(-1);
+    FrmStokKarti::KodListesiDoldur(combo, QStringLiteral("ODEMETURU"));
 }
 
 // The payment's id from the account's counter and the kind's code.
