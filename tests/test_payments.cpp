@@ -356,8 +356,9 @@ TEST_F(PaymentsTest, ClientsSavingAtTheSameMomentGetDistinctIdsAndTheCounterFoll
             // It must queue behind our lock rather than read the old counter.
             QElapsedTimer waited;
             waited.start();
-            while (Scalar("SELECT COUNT(*) FROM information_schema.INNODB_LOCK_WAITS").toInt() ==
-                       0 &&
+            while (Scalar("SELECT COUNT(*) FROM information_schema.INNODB_TRX WHERE trx_state = "
+                          "'LOCK WAIT'")
+                           .toInt() == 0 &&
                    waited.elapsed() < 20000)
                 QThread::yieldCurrentThread();
         });
