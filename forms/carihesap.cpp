@@ -18,6 +18,7 @@
 #include "ui/numbers.h"
 #include "ui/picklist.h"
 #include "ui/skin.h"
+#include "ui/widgets.h"
 
 namespace tavlora {
 
@@ -148,19 +149,7 @@ QColor HareketRengi(qint64 fatura, qint64 tur) {
 
 HareketListesi::HareketListesi(Ayar ayar, QWidget* parent)
     : QWidget(parent), ayar_(std::move(ayar)) {
-    grid_ = new QTableView(this);
-    grid_->setObjectName(ayar_.gridName);
-    grid_->setModel(Data()->DataBosta);
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->verticalHeader()->setVisible(false);
-    grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    grid_->verticalHeader()->setDefaultSectionSize(33);
-    grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    grid_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    grid_->setWordWrap(false);
+    grid_ = ListeIzgarasi(this, ayar_.gridName, Data()->DataBosta, 33);
     QFont f = grid_->font();
     f.setPixelSize(16);
     grid_->setFont(f);

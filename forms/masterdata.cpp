@@ -23,6 +23,7 @@
 #include "ui/dialogs.h"
 #include "ui/enterchain.h"
 #include "ui/skin.h"
+#include "ui/widgets.h"
 
 namespace tavlora {
 
@@ -170,19 +171,7 @@ TMasterDataWindow::TMasterDataWindow(const QString& code, ListSpec list, QWidget
     searchBar->addWidget(BtnSorgula);
     group->addLayout(searchBar);
 
-    grid_ = new QTableView(LblBlokBaslik);
-    grid_->setObjectName(spec_.gridName);
-    grid_->setModel(Data()->DataBosta);
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->verticalHeader()->setVisible(false);
-    grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    grid_->verticalHeader()->setDefaultSectionSize(25);
-    grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    grid_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    grid_->setWordWrap(false);
+    grid_ = ListeIzgarasi(LblBlokBaslik, spec_.gridName, Data()->DataBosta, 25);
     // Lists read in the grids' designed size; the rows keep their 25 pixels.
     // The titles are a little smaller and not bold, so that each fits whole
     // over its column's designed width.

@@ -28,6 +28,7 @@
 #include "ui/inputfilters.h"
 #include "ui/numbers.h"
 #include "ui/picklist.h"
+#include "ui/widgets.h"
 
 namespace tavlora {
 
@@ -188,17 +189,8 @@ FrmAlisSatisIslemleri::FrmAlisSatisIslemleri(QWidget* parent)
         named(new QLabel(QStringLiteral("Faturaya Eklenen Ürünler"), GroupFaturaDetay),
               "Lbl_FaturayaEklenenUrunler");
     detail->addWidget(Lbl_FaturayaEklenenUrunler);
-    Grid_FaturaDetay = named(new QTableView(GroupFaturaDetay), "Grid_FaturaDetay");
-    Grid_FaturaDetay->setModel(Data()->DataBosta);
-    Grid_FaturaDetay->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Grid_FaturaDetay->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Grid_FaturaDetay->setSelectionMode(QAbstractItemView::SingleSelection);
-    Grid_FaturaDetay->verticalHeader()->setVisible(false);
-    Grid_FaturaDetay->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    Grid_FaturaDetay->verticalHeader()->setDefaultSectionSize(25);
-    Grid_FaturaDetay->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    Grid_FaturaDetay->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Grid_FaturaDetay->setWordWrap(false);
+    Grid_FaturaDetay =
+        ListeIzgarasi(GroupFaturaDetay, QStringLiteral("Grid_FaturaDetay"), Data()->DataBosta, 25);
     Grid_FaturaDetay->setContextMenuPolicy(Qt::CustomContextMenu);
     Grid_FaturaDetay->installEventFilter(this);
     Lbl_UrunYok =

@@ -4,8 +4,10 @@
 #include <QDesktopServices>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTableView>
 
 #include "ui/skin.h"
 
@@ -196,6 +198,24 @@ void CountBadge::paintEvent(QPaintEvent*) {
     p.fillPath(pill, Skin::Color(Skin::Role::Badge));
     p.setPen(Skin::Color(Skin::Role::BadgeText));
     p.drawText(rect(), Qt::AlignCenter, Text());
+}
+
+QTableView* ListeIzgarasi(QWidget* parent, const QString& name, QAbstractItemModel* model,
+                          int rowHeight) {
+    auto* grid = new QTableView(parent);
+    grid->setObjectName(name);
+    grid->setModel(model);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->verticalHeader()->setVisible(false);
+    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid->verticalHeader()->setDefaultSectionSize(rowHeight);
+    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setWordWrap(false);
+    return grid;
 }
 
 }  // namespace tavlora

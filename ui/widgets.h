@@ -6,6 +6,9 @@
 #include <QWidget>
 #include <functional>
 
+class QAbstractItemModel;
+class QTableView;
+
 namespace tavlora {
 
 // A label that renders simple HTML (bold, font size and colour, links) and
@@ -78,5 +81,10 @@ private:
     int count_ = 0;
     QPointer<QWidget> anchor_;
 };
+
+// A work window's read-only list: whole rows picked one at a time, no row
+// header, rows of a fixed height, titles centred, no horizontal scroll bar.
+QTableView* ListeIzgarasi(QWidget* parent, const QString& name, QAbstractItemModel* model,
+                          int rowHeight);
 
 }  // namespace tavlora
